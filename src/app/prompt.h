@@ -1,0 +1,34 @@
+#pragma once
+// Every message box and confirmation goes through here, so tests can script
+// the answers and record what was shown.
+#include <QString>
+
+class QWidget;
+
+enum class PromptIcon { None, Information, Warning, Critical, Question };
+enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class PromptAnswer { Ok, Cancel, Yes, No };
+
+class Prompt {
+public:
+    virtual ~Prompt() = default;
+    virtual PromptAnswer ask(QWidget* parent, const QString& title, const QString& text, PromptIcon icon,
+                             PromptButtons buttons, PromptAnswer defaultAnswer) = 0;
+    // A short beep for a dropped key; tests count them.
+    virtual void beep() {}
+};
+
+// The prompt in use; the real one unless a test installed another.
+Prompt& Prompts();
+// Installs p (not owned); nullptr restores the real one.
+void SetPrompts(Prompt* p);
+
+// Shorthands for the usual boxes.
+void ShowMessage(QWidget* parent, const QString& title, const QString& text,
+                 PromptIcon icon = PromptIcon::Information);
+bool ConfirmOkCancel(QWidget* parent, const QString& title, const QString& text,
+                     PromptIcon icon = PromptIcon::Information);
+bool ConfirmYesNo(QWidget* parent, const QString& title, const QString& text,
+                  PromptIcon icon = PromptIcon::Question);
+void Beep();
+void SetRealPrompt(Prompt* p);

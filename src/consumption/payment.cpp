@@ -1,0 +1,42 @@
+#include "consumption/payment.h"
+
+#include "app/shared_values.h"
+
+Money PaymentValues::columnCash(Money due) const
+{
+    return method == QLatin1String("5") ? cash : (method == QLatin1String("1") ? due : Money());
+}
+Money PaymentValues::columnStored(Money due) const
+{
+    return method == QLatin1String("5") ? storedCard : (method == QLatin1String("2") ? due : Money());
+}
+Money PaymentValues::columnCredit(Money due) const
+{
+    return method == QLatin1String("5") ? creditCard : (method == QLatin1String("3") ? due : Money());
+}
+Money PaymentValues::columnVoucher(Money due) const
+{
+    return method == QLatin1String("5") ? voucher : (method == QLatin1String("4") ? due : Money());
+}
+
+PaymentValues PaymentValues::fromShared()
+{
+    PaymentValues p;
+    p.confirmed = PayConfirmed;
+    p.method = PayMethod;
+    p.cash = Money::parse(PayCash);
+    p.storedCard = Money::parse(PayStoredCard);
+    p.creditCard = Money::parse(PayCreditCard);
+    p.voucher = Money::parse(PayVoucher);
+    p.tendered = TenderedAmount;
+    p.change = ChangeAmount;
+    return p;
+}
+
+PaymentValues PaymentValues::none()
+{
+    PaymentValues p;
+    p.confirmed = true;
+    p.method = QStringLiteral("0");
+    return p;
+}

@@ -1,0 +1,213 @@
+#include "data/data_module.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QTextStream>
+#include <QUrl>
+#include <QUuid>
+#include <cstdio>
+
+#include "app/prompt.h"
+#include "app/shared_values.h"
+
+namespace {
+void logError(const QString& what, const QSqlError& e, const QString& sql)
+{
+    const QByteArray line = (what + QStringLiteral(": ") + e.text() + QStringLiteral(" [") + sql.simplified() +
+                             QStringLiteral("]\n"))
+                                .toUtf8();
+    std::fputs(line.constData(), stderr);
+}
+}  // namespace
+
+TDataModule5::TDataModule5()
+    : m_connName(QStringLiteral("huiyuan-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+}
+
+TDataModule5::~TDataModule5()
+{
+    Close();
+    if (DataModule5 == this)
+        DataModule5 = nullptr;
+}
+
+bool TDataModule5::DataModuleCreate(const QString& programDir)
+{
+    AppDir = QDir(programDir).absolutePath() + QLatin1Char('/');
+    if (Connect(AppDir + QStringLiteral("data/dalvin.db")))
+        return true;
+    ShowMessage(nullptr, QStringLiteral("错误"), QStringLiteral("无法链接到数据库"), PromptIcon::None);
+    return false;
+}
+
+bool TDataModule5::Connect(const QString& path)
+{
+    Close();
+    m_path = path;
+    if (!QFileInfo(path).isFile())
+        return false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connName);
+        // mode=rw: a missing file fails instead of being created empty.
+        QString uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded);
+        db.setDatabaseName(uri + QStringLiteral("?mode=rw"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+        if (!db.open()) {
+            logError(QStringLiteral("open"), db.lastError(), path);
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_connName);
+            return false;
+        }
+        QSqlQuery q(db);
+        // A file that is not a database (or not ours) fails here.
+        if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) ||
+            !q.exec(QStringLiteral("SELECT count(*) FROM gly"))) {
+            logError(QStringLiteral("open"), q.lastError(), path);
+            q = QSqlQuery();
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_connName);
+            return false;
+        }
+        q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    }
+    return true;
+}
+
+void TDataModule5::Close()
+{
+    if (!QSqlDatabase::contains(m_connName))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connName);
+    m_depth = 0;
+}
+
+bool TDataModule5::IsOpen() const
+{
+    return QSqlDatabase::contains(m_connName) && QSqlDatabase::database(m_connName, false).isOpen();
+}
+
+QSqlDatabase TDataModule5::Connection() const { return QSqlDatabase::database(m_connName, false); }
+
+bool TDataModule5::prepare(QSqlQuery& q, const QString& sql, const QVariantList& values)
+{
+    if (!q.prepare(sql))
+        return false;
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    return true;
+}
+
+void TDataModule5::OpenSql(const QString& sql, const QVariantList& values, QSqlQuery& q)
+{
+    q.finish();
+    q = QSqlQuery(Connection());
+    q.setForwardOnly(false);
+    if (!prepare(q, sql, values) || !q.exec()) {
+        logError(QStringLiteral("query"), q.lastError(), sql);
+        q = QSqlQuery(Connection());
+    }
+}
+
+bool TDataModule5::ExecSql(const QString& sql, const QVariantList& values)
+{
+    QSqlQuery q(Connection());
+    if (prepare(q, sql, values) && q.exec())
+        return true;
+    logError(QStringLiteral("exec"), q.lastError(), sql);
+    if (m_depth > 0) {
+        m_failed = true;
+        throw DbError(q.lastError().text().toStdString());
+    }
+    return false;
+}
+
+int TDataModule5::Exec(const QString& sql, const QVariantList& values)
+{
+    QSqlQuery q(Connection());
+    if (prepare(q, sql, values) && q.exec())
+        return q.numRowsAffected();
+    logError(QStringLiteral("exec"), q.lastError(), sql);
+    if (m_depth > 0)
+        m_failed = true;
+    throw DbError(q.lastError().text().toStdString());
+}
+
+QVariant TDataModule5::Scalar(const QString& sql, const QVariantList& values)
+{
+    QSqlQuery q(Connection());
+    q.setForwardOnly(true);
+    if (!prepare(q, sql, values) || !q.exec()) {
+        logError(QStringLiteral("query"), q.lastError(), sql);
+        if (m_depth > 0)
+            throw DbError(q.lastError().text().toStdString());
+        return {};
+    }
+    return q.next() ? q.value(0) : QVariant();
+}
+
+qint64 TDataModule5::LastInsertId()
+{
+    return Scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+}
+
+void TDataModule5::begin()
+{
+    if (m_depth++ > 0)
+        return;
+    m_failed = false;
+    QSqlQuery q(Connection());
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        m_depth = 0;
+        logError(QStringLiteral("begin"), q.lastError(), QStringLiteral("BEGIN IMMEDIATE"));
+        throw DbError(q.lastError().text().toStdString());
+    }
+}
+
+void TDataModule5::commit()
+{
+    if (m_depth == 0)
+        return;
+    if (--m_depth > 0)
+        return;
+    QSqlQuery q(Connection());
+    if (m_failed || !q.exec(QStringLiteral("COMMIT"))) {
+        const QString err = m_failed ? QStringLiteral("a statement failed") : q.lastError().text();
+        QSqlQuery r(Connection());
+        r.exec(QStringLiteral("ROLLBACK"));
+        throw DbError(err.toStdString());
+    }
+}
+
+void TDataModule5::rollback()
+{
+    if (m_depth == 0)
+        return;
+    if (--m_depth > 0) {
+        m_failed = true;  // the outer guard must not commit half an operation
+        return;
+    }
+    QSqlQuery q(Connection());
+    q.exec(QStringLiteral("ROLLBACK"));
+}
+
+Transaction::Transaction(TDataModule5* dm) : m_dm(dm) { m_dm->begin(); }
+
+Transaction::~Transaction()
+{
+    if (!m_done)
+        m_dm->rollback();
+}
+
+void Transaction::commit()
+{
+    m_done = true;
+    m_dm->commit();
+}

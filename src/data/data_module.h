@@ -1,0 +1,78 @@
+#pragma once
+// The data module: the one database connection and the routines every statement
+// runs through. Values are always bound as ? parameters.
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <stdexcept>
+
+// A statement that failed inside a transaction; the operation rolls back.
+class DbError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class TDataModule5 {
+public:
+    TDataModule5();
+    ~TDataModule5();
+    TDataModule5(const TDataModule5&) = delete;
+    TDataModule5& operator=(const TDataModule5&) = delete;
+
+    // Opens <programDir>data/dalvin.db (never creates it) and sets AppDir.
+    // On failure shows "无法链接到数据库" and returns false.
+    bool DataModuleCreate(const QString& programDir);
+    // Opens a given file; false (no message) when it is missing or unreadable.
+    bool Connect(const QString& path);
+    void Close();
+    bool IsOpen() const;
+    QString DatabasePath() const { return m_path; }
+    QSqlDatabase Connection() const;
+
+    // Runs a statement that returns rows into q. A failing statement leaves q
+    // inactive (it reads as empty) and is written to standard error.
+    void OpenSql(const QString& sql, const QVariantList& values, QSqlQuery& q);
+    // Runs a statement without rows. Inside a transaction a failure throws
+    // DbError so the whole operation rolls back; outside one it is logged.
+    // Returns whether it succeeded.
+    bool ExecSql(const QString& sql, const QVariantList& values = {});
+    // As ExecSql but always throws on failure; returns the rows affected.
+    int Exec(const QString& sql, const QVariantList& values = {});
+    // First column of the first row, or an invalid value when there is none.
+    QVariant Scalar(const QString& sql, const QVariantList& values = {});
+    // Autonumber of the last insert.
+    qint64 LastInsertId();
+
+    bool InTransaction() const { return m_depth > 0; }
+
+private:
+    friend class Transaction;
+    void begin();
+    void commit();
+    void rollback();
+    bool prepare(QSqlQuery& q, const QString& sql, const QVariantList& values);
+
+    QString m_connName;
+    QString m_path;
+    int m_depth = 0;
+    bool m_failed = false;
+};
+
+inline TDataModule5* DataModule5 = nullptr;
+
+// All-or-nothing guard: BEGIN IMMEDIATE when made, COMMIT on commit(), ROLLBACK
+// when destroyed uncommitted. A guard made inside another joins the outer one.
+class Transaction {
+public:
+    explicit Transaction(TDataModule5* dm = DataModule5);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    TDataModule5* m_dm;
+    bool m_done = false;
+};

@@ -1,0 +1,9 @@
+#pragma once
+#include "shell/tmain_page.h"
+
+// Reminder centre.
+class TFrmSJTX : public Tmain {
+    Q_OBJECT
+public:
+    TFrmSJTX(QWidget* owner, QWidget* host);
+};

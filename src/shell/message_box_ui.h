@@ -1,0 +1,3 @@
+#pragma once
+// The real message boxes and file choosers; installed by main().
+void InstallRealPrompts();

@@ -1,0 +1,94 @@
+#include "db_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+#include "app/clock.h"
+#include "app/rights.h"
+#include "app/shared_values.h"
+
+bool PrepareDatabase(const QString& dbPath)
+{
+    QFile f(QStringLiteral(HUIYUAN_SCHEMA_FILE));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QString script = QString::fromUtf8(f.readAll());
+    QDir().mkpath(QFileInfo(dbPath).absolutePath());
+    const QString name = QStringLiteral("prepare-") + QUuid::createUuid().toString();
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(dbPath);
+        ok = db.open();
+        QSqlQuery q(db);
+        // Statements end with ';' at the end of a line.
+        QString statement;
+        for (const QString& line : script.split(QLatin1Char('\n'))) {
+            const QString t = line.trimmed();
+            if (t.startsWith(QLatin1String("--")))
+                continue;
+            statement += line + QLatin1Char('\n');
+            if (t.endsWith(QLatin1Char(';'))) {
+                if (ok && !q.exec(statement)) {
+                    ADD_FAILURE() << "schema: " << q.lastError().text().toStdString() << "\n"
+                                  << statement.toStdString();
+                    ok = false;
+                }
+                statement.clear();
+            }
+        }
+        q = QSqlQuery();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+void DbTest::SetUp()
+{
+    ASSERT_TRUE(m_dir.isValid());
+    ASSERT_TRUE(PrepareDatabase(programDir() + QStringLiteral("data/dalvin.db")));
+    SetPrompts(&prompt);
+    dm = std::make_unique<TDataModule5>();
+    DataModule5 = dm.get();
+    ASSERT_TRUE(dm->DataModuleCreate(programDir()));
+    OperatorName = QStringLiteral("admin");
+    OperatorRights.clear();
+    for (const QString& key : RightKeyList())
+        OperatorRights << key + QStringLiteral("=1");
+    SetFixedNow(QDateTime(QDate(2026, 12, 14), QTime(10, 30, 0)));
+}
+
+void DbTest::TearDown()
+{
+    SetFixedNow({});
+    dm.reset();
+    DataModule5 = nullptr;
+    SetPrompts(nullptr);
+    OperatorRights.clear();
+    OperatorName.clear();
+}
+
+void DbTest::exec(const QString& sql, const QVariantList& values)
+{
+    try {
+        dm->Exec(sql, values);
+    } catch (const DbError& e) {
+        ADD_FAILURE() << "exec failed: " << e.what() << " [" << sql.toStdString() << "]";
+    }
+}
+
+QVariant DbTest::scalar(const QString& sql, const QVariantList& values) { return dm->Scalar(sql, values); }
+
+int DbTest::count(const QString& table, const QString& where, const QVariantList& values)
+{
+    QString sql = QStringLiteral("SELECT count(*) FROM ") + table;
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    return dm->Scalar(sql, values).toInt();
+}

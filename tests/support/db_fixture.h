@@ -1,0 +1,31 @@
+#pragma once
+// A fresh program folder with an empty database prepared from schema.sql, the
+// data module open on it, a scripted prompt, admin logged in and a fixed clock.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <QVariant>
+#include <memory>
+
+#include "data/data_module.h"
+#include "scripted_prompt.h"
+
+// Creates <dir>/data/dalvin.db from schema.sql; false on any error.
+bool PrepareDatabase(const QString& dbPath);
+
+class DbTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Statement helpers that fail the test on error.
+    void exec(const QString& sql, const QVariantList& values = {});
+    QVariant scalar(const QString& sql, const QVariantList& values = {});
+    int count(const QString& table, const QString& where = {}, const QVariantList& values = {});
+
+    QString programDir() const { return m_dir.path() + QLatin1Char('/'); }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<TDataModule5> dm;
+    ScriptedPrompt prompt;
+};

@@ -1,0 +1,22 @@
+#include "scripted_prompt.h"
+
+#include <QStringList>
+
+PromptAnswer ScriptedPrompt::ask(QWidget*, const QString& title, const QString& text, PromptIcon icon,
+                                 PromptButtons buttons, PromptAnswer defaultAnswer)
+{
+    shown.append({title, text, icon, buttons});
+    if (answers.empty())
+        return defaultAnswer;
+    const PromptAnswer a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+QStringList ScriptedPrompt::texts() const
+{
+    QStringList out;
+    for (const ShownBox& b : shown)
+        out << b.text;
+    return out;
+}

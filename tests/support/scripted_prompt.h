@@ -1,0 +1,31 @@
+#pragma once
+// A prompt for tests: records every box and answers from a queue (the box's
+// default answer when the queue is empty).
+#include <QList>
+#include <QString>
+#include <deque>
+
+#include "app/prompt.h"
+
+struct ShownBox {
+    QString title;
+    QString text;
+    PromptIcon icon;
+    PromptButtons buttons;
+};
+
+class ScriptedPrompt : public Prompt {
+public:
+    PromptAnswer ask(QWidget* parent, const QString& title, const QString& text, PromptIcon icon,
+                     PromptButtons buttons, PromptAnswer defaultAnswer) override;
+    void beep() override { ++beeps; }
+
+    // Texts of the boxes shown so far, in order.
+    QStringList texts() const;
+    bool saw(const QString& text) const { return texts().contains(text); }
+    void clear() { shown.clear(); beeps = 0; }
+
+    QList<ShownBox> shown;
+    std::deque<PromptAnswer> answers;
+    int beeps = 0;
+};
