@@ -3,6 +3,7 @@
 #include <unicode/translit.h>
 #include <unicode/unistr.h>
 
+#include <QStringList>
 #include <memory>
 
 #include "app/prompt.h"
@@ -18,16 +19,36 @@ std::unique_ptr<icu::Transliterator> makeTransliterator()
     return t;
 }
 
-QString toLatin(icu::Transliterator& t, QChar c)
+QString toLatin(icu::Transliterator& t, const QString& text)
 {
-    icu::UnicodeString s(static_cast<UChar>(c.unicode()));
+    icu::UnicodeString s(reinterpret_cast<const UChar*>(text.utf16()), static_cast<int32_t>(text.size()));
     t.transliterate(s);
     std::string out;
     s.toUTF8String(out);
-    return QString::fromStdString(out).trimmed();
+    return QString::fromStdString(out);
 }
 
 bool isHan(QChar c) { return c.script() == QChar::Script_Han; }
+
+// Initials of a run of Han characters. The run is read as a whole so that words
+// get their usual reading (重庆 is "chong qing", not "zhong qing").
+QString runInitials(icu::Transliterator& t, const QString& run)
+{
+    const QStringList syllables = toLatin(t, run).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QString code;
+    if (syllables.size() == run.size()) {
+        for (const QString& s : syllables)
+            if (s.at(0).isLetter())
+                code += s.at(0).toUpper();
+        return code;
+    }
+    for (const QChar c : run) {
+        const QString latin = toLatin(t, QString(c)).trimmed();
+        if (!latin.isEmpty() && latin.at(0).isLetter())
+            code += latin.at(0).toUpper();
+    }
+    return code;
+}
 }  // namespace
 
 QString MakeShortCode(const QString& name)
@@ -39,16 +60,20 @@ QString MakeShortCode(const QString& name)
         return {};
     }
     QString code;
+    QString run;
     for (const QChar c : name) {
-        if (c.unicode() < 128) {
-            if (c.isLetterOrNumber())
-                code += c.toUpper();
-        } else if (isHan(c)) {
-            // One character at a time: each is one syllable.
-            const QString latin = toLatin(*t, c);
-            if (!latin.isEmpty() && latin.at(0).isLetter())
-                code += latin.at(0).toUpper();
+        if (isHan(c)) {
+            run += c;
+            continue;
         }
+        if (!run.isEmpty()) {
+            code += runInitials(*t, run);
+            run.clear();
+        }
+        if (c.unicode() < 128 && c.isLetterOrNumber())
+            code += c.toUpper();
     }
+    if (!run.isEmpty())
+        code += runInitials(*t, run);
     return code;
 }

@@ -26,6 +26,8 @@ bool PrepareDatabase(const QString& dbPath)
         db.setDatabaseName(dbPath);
         ok = db.open();
         QSqlQuery q(db);
+        q.exec(QStringLiteral("PRAGMA synchronous=OFF"));
+        q.exec(QStringLiteral("BEGIN"));
         // Statements end with ';' at the end of a line.
         QString statement;
         for (const QString& line : script.split(QLatin1Char('\n'))) {
@@ -42,6 +44,7 @@ bool PrepareDatabase(const QString& dbPath)
                 statement.clear();
             }
         }
+        q.exec(ok ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
         q = QSqlQuery();
         db.close();
     }
@@ -57,6 +60,8 @@ void DbTest::SetUp()
     dm = std::make_unique<TDataModule5>();
     DataModule5 = dm.get();
     ASSERT_TRUE(dm->DataModuleCreate(programDir()));
+    // Tests need no durability; this keeps each commit from waiting on the disk.
+    dm->ExecSql(QStringLiteral("PRAGMA synchronous=OFF"));
     OperatorName = QStringLiteral("admin");
     OperatorRights.clear();
     for (const QString& key : RightKeyList())
