@@ -18,7 +18,9 @@
 
 void TerminateApplication()
 {
-    QTimer::singleShot(0, qApp, [] { QApplication::exit(0); });
+    ++TerminationRequests;
+    if (TerminateForReal)
+        QApplication::exit(0);
 }
 
 TFormLogin::TFormLogin(QWidget* parent) : QDialog(parent)

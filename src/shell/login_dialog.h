@@ -30,6 +30,8 @@ private:
     bool m_shown = false;
 };
 
-// Asks the application to end once the event loop runs (closing the login
-// without a login ends the program).
+// Ends the program's event loops (closing the login without a login ends the
+// program); counted so tests can see it.
 void TerminateApplication();
+inline int TerminationRequests = 0;
+inline bool TerminateForReal = true;  // tests only count the requests

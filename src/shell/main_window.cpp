@@ -183,6 +183,9 @@ void TForm1::showEvent(QShowEvent* e)
 
 void TForm1::FormShow()
 {
+    if (m_formShown)
+        return;
+    m_formShown = true;
     TFormLogin* login = FormLogin ? FormLogin : new TFormLogin(this);
     FormLogin = nullptr;
     login->exec();

@@ -58,4 +58,5 @@ private:
     QTimer* Timer1 = nullptr;
     int m_ticks = 0;
     bool m_shown = false;
+    bool m_formShown = false;
 };

@@ -4,12 +4,16 @@
 #include <QApplication>
 #include <QLocale>
 
+#include "shell/login_dialog.h"
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     QApplication app(argc, argv);
+    // A refused login must not end the test run's event loops.
+    TerminateForReal = false;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
