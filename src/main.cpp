@@ -10,6 +10,7 @@
 #include "shell/login_dialog.h"
 #include "shell/main_window.h"
 #include "shell/message_box_ui.h"
+#include "shell/receipt_preview_form.h"
 
 int main(int argc, char** argv)
 {
@@ -34,7 +35,10 @@ int main(int argc, char** argv)
     TForm1 mainWindow;
     Form1 = &mainWindow;
     FormLogin = new TFormLogin(&mainWindow);
-    // The receipt holder is created here once receipts are built.
+    EnsureReceiptPreview();
     mainWindow.show();
-    return app.exec();
+    const int rc = app.exec();
+    delete fpreview;
+    fpreview = nullptr;
+    return rc;
 }

@@ -40,3 +40,29 @@ PaymentValues PaymentValues::none()
     p.method = QStringLiteral("0");
     return p;
 }
+
+PaymentColumns CheckoutPaymentColumns(const QString& cardType, const std::optional<PaymentValues>& paid,
+                                      Money amount, Money balance)
+{
+    PaymentColumns c;
+    if (paid) {
+        c.xj = paid->columnCash(amount);
+        c.czk = paid->columnStored(amount);
+        c.xyk = paid->columnCredit(amount);
+        c.djq = paid->columnVoucher(amount);
+        c.stored = cardType == QLatin1String("1") ? c.czk : Money();
+        return c;
+    }
+    if (cardType != QLatin1String("1")) {
+        c.xj = amount;
+        return c;
+    }
+    if (balance >= amount) {
+        c.czk = amount;
+    } else {
+        c.czk = balance;
+        c.xj = amount - balance;
+    }
+    c.stored = c.czk;
+    return c;
+}

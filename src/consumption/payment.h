@@ -1,5 +1,7 @@
 #pragma once
 // What the payment dialog handed back, read from the shared payment values.
+#include <optional>
+
 #include "data/formats.h"
 
 struct PaymentValues {
@@ -20,3 +22,16 @@ struct PaymentValues {
     // No payment taken (amount 0): every part 0.
     static PaymentValues none();
 };
+
+// The payment columns of a checkout's xfxx row (xj cash, czk stored-value card, xyk
+// credit card, djq voucher) and the stored-value part S taken from the card's balance.
+struct PaymentColumns {
+    Money xj, czk, xyk, djq;
+    Money stored;  // S: deducted from hyxx.knje (stored-value cards)
+};
+// paid: the confirmed payment dialog's values, or nullopt when the checkout runs
+// without it. Without it a discount card pays the amount in cash; a stored-value card
+// pays it from the card when the balance covers it, else the whole balance from the
+// card and the rest in cash (after the operator accepted that split).
+PaymentColumns CheckoutPaymentColumns(const QString& cardType, const std::optional<PaymentValues>& paid,
+                                      Money amount, Money balance);

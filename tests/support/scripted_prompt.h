@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "app/prompt.h"
+#include "qt_print.h"
 
 struct ShownBox {
     QString title;

@@ -1,0 +1,172 @@
+#include "consumption/basket.h"
+
+#include <QSqlRecord>
+
+#include "consumption/receipt.h"
+#include "data/data_module.h"
+
+GoodsSearchRule NameOrCodeRule(const QString& rawText)
+{
+    GoodsSearchRule r;
+    r.prefix = rawText.trimmed();
+    const QByteArray b = ToGb18030(rawText);
+    const int n = b.size();
+    r.byName = n >= 2 && static_cast<unsigned char>(b.at(n - 2)) > 160 && static_cast<unsigned char>(b.at(n - 1)) > 160;
+    return r;
+}
+
+namespace {
+QString likePrefix(const QString& text)
+{
+    // The operator's text is matched literally; only the trailing % is a wildcard.
+    QString t = text;
+    t.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    t.replace(QLatin1Char('%'), QLatin1String("\\%"));
+    t.replace(QLatin1Char('_'), QLatin1String("\\_"));
+    return t + QLatin1Char('%');
+}
+
+QString checkedTable(const QString& table)
+{
+    return table.compare(QLatin1String("dhsp"), Qt::CaseInsensitive) == 0 ? QStringLiteral("dhsp")
+                                                                          : QStringLiteral("sp");
+}
+
+QString text(const QSqlQuery& q, const char* field)
+{
+    const QVariant v = q.value(QLatin1String(field));
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+        return FormatNumber(v.toDouble());
+    return v.toString().trimmed();
+}
+}  // namespace
+
+void NameOrCodeSearch(const QString& rawText, QSqlQuery& q, const QString& table)
+{
+    const GoodsSearchRule r = NameOrCodeRule(rawText);
+    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 LIKE ? ESCAPE '\\'")
+                            .arg(checkedTable(table), r.byName ? QStringLiteral("spmc") : QStringLiteral("id"));
+    DataModule5->OpenSql(sql, {likePrefix(r.prefix)}, q);
+}
+
+void AllGoods(QSqlQuery& q, const QString& table)
+{
+    DataModule5->OpenSql(QStringLiteral("SELECT * FROM %1").arg(checkedTable(table)), {}, q);
+}
+
+QString LineRateText(const QString& goodsRateText, const QString& memberRateText)
+{
+    const QString member = memberRateText.trimmed().isEmpty() ? QStringLiteral("1") : memberRateText.trimmed();
+    const double g = goodsRateText.trimmed().toDouble();
+    const double m = member.toDouble();
+    return m > g ? member : goodsRateText.trimmed();
+}
+
+Money LineTotal(Money dj, int q, double rate) { return Money::fromUnits(dj.units() * q) * rate; }
+
+Money DiscountedUnitPrice(Money lineTotal, int q)
+{
+    return q == 0 ? Money() : lineTotal.dividedBy(Money::fromUnits(std::int64_t(q) * 10000));
+}
+
+GoodsItem ReadGoods(const QString& id)
+{
+    GoodsItem g;
+    QSqlQuery q;
+    DataModule5->OpenSql(QStringLiteral("SELECT id, spmc, dw, dj, sl, dzl FROM sp WHERE id = ?"), {id}, q);
+    if (q.isActive() && q.next()) {
+        g.id = text(q, "id");
+        g.spmc = text(q, "spmc");
+        g.dw = text(q, "dw");
+        g.dj = Money::fromVariant(q.value(3));
+        g.sl = Money::fromVariant(q.value(4));
+        g.dzlText = text(q, "dzl");
+    }
+    return g;
+}
+
+bool BasketStockAllows(const QString& spid, int q)
+{
+    if (DataModule5->Scalar(QStringLiteral("SELECT sfyxxs FROM Njfsz")).toInt() != 0)
+        return true;
+    const Money held = Money::fromVariant(
+        DataModule5->Scalar(QStringLiteral("SELECT COALESCE(SUM(sl), 0) FROM tempxf WHERE spid = ?"), {spid}));
+    const Money stock = Money::fromVariant(DataModule5->Scalar(QStringLiteral("SELECT sl FROM sp WHERE id = ?"), {spid}));
+    return held + Money::fromUnits(std::int64_t(q) * 10000) <= stock;
+}
+
+qint64 AddBasketLine(const GoodsItem& goods, const QString& cardNo, int q, const QString& memberRateText)
+{
+    const QString rate = LineRateText(goods.dzlText, memberRateText);
+    const Money hjje = LineTotal(goods.dj, q, rate.toDouble());
+    const Money zhje = DiscountedUnitPrice(hjje, q);
+    if (!DataModule5->ExecSql(
+            QStringLiteral("INSERT INTO tempxf (spid, hykh, spmc, dj, sl, dzl, hjje, zhje) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+            {goods.id.trimmed(), cardNo.trimmed(), goods.spmc.trimmed(), goods.dj.toDouble(), q, rate.toDouble(),
+             hjje.toDouble(), zhje.toDouble()}))
+        return 0;
+    return DataModule5->LastInsertId();
+}
+
+void DeleteBasketLine(qint64 id)
+{
+    Transaction t;
+    DataModule5->Exec(QStringLiteral("DELETE FROM tempygtc WHERE tempxfid = ?"), {id});
+    DataModule5->Exec(QStringLiteral("DELETE FROM tempxf WHERE id = ?"), {id});
+    t.commit();
+}
+
+void ClearBasket()
+{
+    Transaction t;
+    DataModule5->Exec(QStringLiteral("DELETE FROM tempxf"));
+    DataModule5->Exec(QStringLiteral("DELETE FROM tempygtc"));
+    t.commit();
+}
+
+QList<BasketRow> BasketRows()
+{
+    QList<BasketRow> rows;
+    QSqlQuery q;
+    DataModule5->OpenSql(QStringLiteral("SELECT id, spid, spmc, dj, dzl, sl, zhje, hjje FROM tempxf ORDER BY id"), {}, q);
+    while (q.isActive() && q.next()) {
+        BasketRow r;
+        r.id = q.value(0).toLongLong();
+        r.spid = text(q, "spid");
+        r.spmc = text(q, "spmc");
+        r.dj = text(q, "dj");
+        r.dzl = text(q, "dzl");
+        r.sl = text(q, "sl");
+        r.zhje = text(q, "zhje");
+        r.hjje = text(q, "hjje");
+        rows << r;
+    }
+    return rows;
+}
+
+Money BasketTotal()
+{
+    Money total;
+    QSqlQuery q;
+    DataModule5->OpenSql(QStringLiteral("SELECT hjje FROM tempxf"), {}, q);
+    while (q.isActive() && q.next())
+        total += Money::fromVariant(q.value(0));
+    return total;
+}
+
+QStringList PointsRuleList()
+{
+    QStringList list;
+    QSqlQuery q;
+    DataModule5->OpenSql(QStringLiteral("SELECT jf FROM jf WHERE mr = 1 ORDER BY id"), {}, q);
+    if (q.isActive() && q.next())
+        list << FormatNumber(q.value(0).toDouble());
+    DataModule5->OpenSql(QStringLiteral("SELECT jf FROM jf WHERE mr = 0 ORDER BY id"), {}, q);
+    while (q.isActive() && q.next())
+        list << FormatNumber(q.value(0).toDouble());
+    return list;
+}
+
+bool AmountMayBeTyped() { return DataModule5->Scalar(QStringLiteral("SELECT yxxgxfje FROM Njfsz")).toInt() != 0; }

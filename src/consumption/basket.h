@@ -1,0 +1,74 @@
+#pragma once
+// The checkout basket (scratch table tempxf) and the goods search rule shared by
+// every goods list. No widgets.
+#include <QList>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+
+#include "data/formats.h"
+
+// How a search text is matched: code prefix (sp.id) or name prefix (sp.spmc).
+struct GoodsSearchRule {
+    bool byName = false;
+    QString prefix;  // the trimmed text
+};
+
+// The rule on the raw text of a search edit: a text whose last character is
+// double-byte in the receipt code page (its last two bytes both above 0xA0)
+// searches by name, anything else by code. "可乐" -> name, "6901" -> code,
+// "可乐 " -> code "可乐".
+GoodsSearchRule NameOrCodeRule(const QString& rawText);
+
+// Opens q with every column of the goods of table ("sp", or "dhsp" for the
+// exchange goods) matching the rule: id or spmc beginning with the trimmed text.
+void NameOrCodeSearch(const QString& rawText, QSqlQuery& q, const QString& table = QStringLiteral("sp"));
+// Opens q with all goods of table.
+void AllGoods(QSqlQuery& q, const QString& table = QStringLiteral("sp"));
+
+// The line rate: the larger of the goods' lowest rate and the member rate (both
+// multipliers, 1 = no discount), so the goods' rate limits the member's discount.
+// Equal: the goods' text. An empty member rate (level without a rate) counts as 1.
+QString LineRateText(const QString& goodsRateText, const QString& memberRateText);
+
+// Line total dj x q x rate and the discounted unit price total / q, each
+// rounded once to four places; zhje comes from the rounded total.
+Money LineTotal(Money dj, int q, double rate);
+Money DiscountedUnitPrice(Money lineTotal, int q);
+
+// The goods as the goods list shows them.
+struct GoodsItem {
+    QString id, spmc, dw;
+    Money dj;
+    Money sl;          // stock
+    QString dzlText;   // lowest rate as text
+};
+// One goods row of sp by id; nullopt-like empty id when missing.
+GoodsItem ReadGoods(const QString& id);
+
+// Whether q more of the goods may go into the basket: always when selling
+// beyond stock is allowed (Njfsz.sfyxxs on); else only when what tempxf
+// already holds of the same goods plus q stays within the current stock.
+bool BasketStockAllows(const QString& spid, int q);
+
+// Appends a basket line for card cardNo and returns its id (0 on failure).
+qint64 AddBasketLine(const GoodsItem& goods, const QString& cardNo, int q, const QString& memberRateText);
+// Removes a line with its scratch commission shares, all or nothing.
+void DeleteBasketLine(qint64 id);
+// Empties tempxf and tempygtc (the dialog does it when it opens).
+void ClearBasket();
+
+// A line as the basket grid shows it.
+struct BasketRow {
+    qint64 id = 0;
+    QString spid, spmc, dj, dzl, sl, zhje, hjje;  // texts in the general form
+};
+QList<BasketRow> BasketRows();
+// The sum of hjje over the basket.
+Money BasketTotal();
+
+// The points rules for the checkout's list: the first default rule, then the
+// other rules in their order, each in the general form ("10").
+QStringList PointsRuleList();
+// Njfsz.yxxgxfje: the operator may type the amount.
+bool AmountMayBeTyped();

@@ -1,0 +1,625 @@
+#include "consumption/checkout_dialog.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSqlQuery>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "app/clock.h"
+#include "app/prompt.h"
+#include "app/shared_values.h"
+#include "consumption/basket.h"
+#include "consumption/checkout_engine.h"
+#include "consumption/payment_dialog.h"
+#include "consumption/receipt.h"
+#include "settings/receipt_settings.h"
+#include "shell/receipt_preview_form.h"
+
+namespace {
+
+QTableView* makeView(QWidget* parent, const char* name, QStandardItemModel*& model, const QStringList& headers)
+{
+    auto* v = new QTableView(parent);
+    v->setObjectName(QLatin1String(name));
+    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->setSelectionBehavior(QAbstractItemView::SelectRows);
+    v->setSelectionMode(QAbstractItemView::SingleSelection);
+    v->verticalHeader()->hide();
+    v->verticalHeader()->setDefaultSectionSize(24);
+    v->horizontalHeader()->setStretchLastSection(true);
+    model = new QStandardItemModel(0, headers.size(), v);
+    model->setHorizontalHeaderLabels(headers);
+    v->setModel(model);
+    return v;
+}
+
+QLabel* caption(const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+QLabel* value(const char* name, QWidget* parent)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(QLatin1String(name));
+    l->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
+    l->setMinimumWidth(110);
+    return l;
+}
+
+QString cellText(const QSqlQuery& q, const char* field)
+{
+    const QVariant v = q.value(QLatin1String(field));
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+        return FormatNumber(v.toDouble());
+    return v.toString().trimmed();
+}
+
+}  // namespace
+
+TFrmADDHYXF::TFrmADDHYXF(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("TFrmADDHYXF"));
+    setWindowTitle(QStringLiteral("增加会员消费"));
+    setModal(true);
+
+    auto* root = new QVBoxLayout(this);
+
+    // Member values.
+    auto* memberBox = new QGroupBox(QStringLiteral("会员信息"), this);
+    auto* mg = new QGridLayout(memberBox);
+    bsSkinStdLabel12 = value("bsSkinStdLabel12", memberBox);
+    bsSkinStdLabel17 = value("bsSkinStdLabel17", memberBox);
+    bsSkinStdLabel21 = value("bsSkinStdLabel21", memberBox);
+    bsSkinStdLabel22 = new QLabel(memberBox);
+    bsSkinStdLabel22->setObjectName(QStringLiteral("bsSkinStdLabel22"));
+    bsSkinStdLabel22->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    bsSkinStdLabel23 = value("bsSkinStdLabel23", memberBox);
+    bsSkinStdLabel25 = new QLabel(memberBox);
+    bsSkinStdLabel25->setObjectName(QStringLiteral("bsSkinStdLabel25"));
+    bsSkinStdLabel25->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    bsSkinStdLabel26 = value("bsSkinStdLabel26", memberBox);
+    bsSkinStdLabel27 = value("bsSkinStdLabel27", memberBox);
+    bsSkinStdLabel12->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    bsSkinStdLabel17->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    mg->addWidget(caption(QStringLiteral("会员卡号："), memberBox), 0, 0);
+    mg->addWidget(bsSkinStdLabel12, 0, 1);
+    mg->addWidget(caption(QStringLiteral("会员姓名："), memberBox), 0, 2);
+    mg->addWidget(bsSkinStdLabel17, 0, 3);
+    mg->addWidget(caption(QStringLiteral("会员级别："), memberBox), 0, 4);
+    mg->addWidget(bsSkinStdLabel21, 0, 5);
+    mg->addWidget(bsSkinStdLabel22, 1, 0);
+    mg->addWidget(bsSkinStdLabel23, 1, 1);
+    mg->addWidget(bsSkinStdLabel25, 1, 2);
+    mg->addWidget(bsSkinStdLabel26, 1, 3);
+    mg->addWidget(caption(QStringLiteral("累计金额："), memberBox), 1, 4);
+    mg->addWidget(bsSkinStdLabel27, 1, 5);
+    bsSkinStdLabel11 = new QLabel(memberBox);
+    bsSkinStdLabel11->setObjectName(QStringLiteral("bsSkinStdLabel11"));
+    bsSkinStdLabel11->hide();
+    Labelzkl = new QLabel(memberBox);
+    Labelzkl->setObjectName(QStringLiteral("Labelzkl"));
+    Labelzkl->hide();
+    root->addWidget(memberBox);
+
+    // Actions and their shortcuts.
+    auto makeAction = [this](QAction*& a, const char* name, const QString& text, const QKeySequence& key) {
+        a = new QAction(text, this);
+        a->setObjectName(QLatin1String(name));
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+    };
+    makeAction(Action1, "Action1", QStringLiteral("关闭返回(F4)"), QKeySequence(Qt::Key_F4));
+    makeAction(Action2, "Action2", QStringLiteral("收费确定(F5)"), QKeySequence(Qt::Key_F5));
+    makeAction(Action3, "Action3", QStringLiteral("查找(Ctrl+F)"), QKeySequence(Qt::CTRL | Qt::Key_F));
+    makeAction(Action4, "Action4", QStringLiteral("浏览(Ctrl+L)"), QKeySequence(Qt::CTRL | Qt::Key_L));
+    makeAction(Action5, "Action5", QStringLiteral("删除(Ctrl+D)"), QKeySequence(Qt::CTRL | Qt::Key_D));
+    connect(Action1, &QAction::triggered, this, &TFrmADDHYXF::Action1Execute);
+    connect(Action2, &QAction::triggered, this, &TFrmADDHYXF::Action2Execute);
+    connect(Action3, &QAction::triggered, this, &TFrmADDHYXF::Action3Execute);
+    connect(Action4, &QAction::triggered, this, &TFrmADDHYXF::Action4Execute);
+    connect(Action5, &QAction::triggered, this, &TFrmADDHYXF::Action5Execute);
+    auto actionButton = [this](QAction* a, const char* name, QWidget* parent) {
+        auto* b = new QPushButton(a->text(), parent);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, a, &QAction::trigger);
+        m_actionButtons << b;
+        return b;
+    };
+
+    // Goods lines.
+    auto* goodsBox = new QGroupBox(QStringLiteral("添加详细消费项目"), this);
+    auto* gv = new QVBoxLayout(goodsBox);
+    auto* searchRow = new QHBoxLayout;
+    searchRow->addWidget(new QLabel(QStringLiteral("输入商品编码或名称："), goodsBox));
+    bsSkinEdit1 = new QLineEdit(goodsBox);
+    bsSkinEdit1->setObjectName(QStringLiteral("bsSkinEdit1"));
+    searchRow->addWidget(bsSkinEdit1, 1);
+    searchRow->addWidget(actionButton(Action3, "bsSkinXFormButton1", goodsBox));
+    searchRow->addWidget(actionButton(Action4, "bsSkinXFormButton4", goodsBox));
+    searchRow->addWidget(actionButton(Action5, "bsSkinXFormButton2", goodsBox));
+    gv->addLayout(searchRow);
+
+    bsSkinPanel3 = new QFrame(goodsBox);
+    bsSkinPanel3->setObjectName(QStringLiteral("bsSkinPanel3"));
+    static_cast<QFrame*>(bsSkinPanel3)->setFrameShape(QFrame::StyledPanel);
+    auto* pv = new QVBoxLayout(bsSkinPanel3);
+    DBGridEh2 = makeView(bsSkinPanel3, "DBGridEh2", m_goods,
+                         {QStringLiteral("编号"), QStringLiteral("商品名称"), QStringLiteral("单位"),
+                          QStringLiteral("单价"), QStringLiteral("数量"), QStringLiteral("最低折扣")});
+    pv->addWidget(DBGridEh2, 1);
+    auto* addRow = new QHBoxLayout;
+    addRow->addWidget(new QLabel(QStringLiteral("消费数目："), bsSkinPanel3));
+    bsSkinSpinEdit1 = new QSpinBox(bsSkinPanel3);
+    bsSkinSpinEdit1->setObjectName(QStringLiteral("bsSkinSpinEdit1"));
+    bsSkinSpinEdit1->setRange(1, 10000);
+    bsSkinSpinEdit1->setValue(1);
+    addRow->addWidget(bsSkinSpinEdit1);
+    addRow->addStretch();
+    auto button = [](QPushButton*& b, const char* name, const QString& text, QWidget* parent) {
+        b = new QPushButton(text, parent);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    addRow->addWidget(button(bsSkinButton5, "bsSkinButton5", QStringLiteral("确定"), bsSkinPanel3));
+    addRow->addWidget(button(bsSkinButton4, "bsSkinButton4", QStringLiteral("新增商品"), bsSkinPanel3));
+    addRow->addWidget(button(bsSkinButton6, "bsSkinButton6", QStringLiteral("退出"), bsSkinPanel3));
+    pv->addLayout(addRow);
+    bsSkinPanel3->setMinimumHeight(200);
+    bsSkinPanel3->hide();
+    gv->addWidget(bsSkinPanel3, 1);
+
+    DBGridEh1 = makeView(goodsBox, "DBGridEh1", m_basket,
+                         {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单价"),
+                          QStringLiteral("打折率"), QStringLiteral("数量"), QStringLiteral("折合单价"),
+                          QStringLiteral("合计金额")});
+    gv->addWidget(DBGridEh1, 1);
+    bsSkinStdLabel6 = new QLabel(goodsBox);
+    bsSkinStdLabel6->setObjectName(QStringLiteral("bsSkinStdLabel6"));
+    bsSkinStdLabel6->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    bsSkinStdLabel6->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    bsSkinStdLabel6->hide();
+    gv->addWidget(bsSkinStdLabel6);
+    root->addWidget(goodsBox, 1);
+
+    // Amount, points rule, remark, receipt.
+    auto* payBox = new QGroupBox(QStringLiteral("消费及打折"), this);
+    auto* pbl = new QVBoxLayout(payBox);
+    m_consumptionStack = new QStackedWidget(payBox);
+    auto* controls = new QWidget(m_consumptionStack);
+    auto* cg = new QGridLayout(controls);
+    cg->setContentsMargins(0, 0, 0, 0);
+    bsSkinCalcCurrencyEdit1 = new QLineEdit(controls);
+    bsSkinCalcCurrencyEdit1->setObjectName(QStringLiteral("bsSkinCalcCurrencyEdit1"));
+    MakeNumberField(bsSkinCalcCurrencyEdit1, true);
+    bsSkinCalcCurrencyEdit1->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    cg->addWidget(caption(QStringLiteral("此次消费金额共计："), controls), 0, 0);
+    cg->addWidget(bsSkinCalcCurrencyEdit1, 0, 1);
+    auto* ruleRow = new QHBoxLayout;
+    ruleRow->addWidget(new QLabel(QStringLiteral("消费"), controls));
+    bsSkinComboBox1 = new QComboBox(controls);
+    bsSkinComboBox1->setObjectName(QStringLiteral("bsSkinComboBox1"));
+    bsSkinComboBox1->setMinimumWidth(70);
+    ruleRow->addWidget(bsSkinComboBox1);
+    ruleRow->addWidget(new QLabel(QStringLiteral("元积一分"), controls));
+    ruleRow->addStretch();
+    cg->addLayout(ruleRow, 0, 2);
+    bsSkinDateEdit2 = new QDateEdit(Today(), controls);
+    bsSkinDateEdit2->setObjectName(QStringLiteral("bsSkinDateEdit2"));
+    bsSkinDateEdit2->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    cg->addWidget(caption(QStringLiteral("消费日期："), controls), 0, 3);
+    cg->addWidget(bsSkinDateEdit2, 0, 4);
+    Edit1 = new QLineEdit(controls);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    cg->addWidget(caption(QStringLiteral("消费备注："), controls), 1, 0);
+    auto* remarkRow = new QHBoxLayout;
+    remarkRow->addWidget(Edit1, 1);
+    remarkRow->addWidget(button(bsSkinButton1, "bsSkinButton1", QStringLiteral("编辑"), controls));
+    cg->addLayout(remarkRow, 1, 1, 1, 2);
+    bsSkinCheckRadioBox4 = new QCheckBox(QStringLiteral("打印小票"), controls);
+    bsSkinCheckRadioBox4->setObjectName(QStringLiteral("bsSkinCheckRadioBox4"));
+    cg->addWidget(bsSkinCheckRadioBox4, 1, 3, 1, 2);
+    cg->setColumnStretch(1, 1);
+    m_consumptionStack->addWidget(controls);
+
+    bsSkinExPanel1 = new QWidget(m_consumptionStack);
+    bsSkinExPanel1->setObjectName(QStringLiteral("bsSkinExPanel1"));
+    auto* ev = new QVBoxLayout(bsSkinExPanel1);
+    ev->setContentsMargins(0, 0, 0, 0);
+    ev->addWidget(new QLabel(QStringLiteral("消费备注"), bsSkinExPanel1));
+    Memo1 = new QPlainTextEdit(bsSkinExPanel1);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    ev->addWidget(Memo1, 1);
+    auto* eb = new QHBoxLayout;
+    eb->addStretch();
+    eb->addWidget(button(bsSkinButton2, "bsSkinButton2", QStringLiteral("确定"), bsSkinExPanel1));
+    eb->addWidget(button(bsSkinButton3, "bsSkinButton3", QStringLiteral("关闭"), bsSkinExPanel1));
+    ev->addLayout(eb);
+    m_consumptionStack->addWidget(bsSkinExPanel1);
+    Memo1->setMaximumHeight(60);
+    m_consumptionStack->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    pbl->addWidget(m_consumptionStack);
+    root->addWidget(payBox);
+
+    Memo2 = new QPlainTextEdit(this);
+    Memo2->setObjectName(QStringLiteral("Memo2"));
+    Memo2->hide();
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    auto* settle = actionButton(Action2, "bsSkinButtonAction2", this);
+    auto* close = actionButton(Action1, "bsSkinButtonAction1", this);
+    settle->setMinimumSize(130, 34);
+    close->setMinimumSize(130, 34);
+    bottom->addWidget(settle);
+    bottom->addWidget(close);
+    root->addLayout(bottom);
+
+    connect(bsSkinEdit1, &QLineEdit::textChanged, this, &TFrmADDHYXF::bsSkinEdit1Change);
+    bsSkinEdit1->installEventFilter(this);
+    DBGridEh2->installEventFilter(this);
+    bsSkinSpinEdit1->installEventFilter(this);
+    connect(bsSkinButton5, &QPushButton::clicked, this, &TFrmADDHYXF::bsSkinButton5Click);
+    connect(DBGridEh2, &QTableView::doubleClicked, this, &TFrmADDHYXF::bsSkinButton5Click);
+    connect(bsSkinButton4, &QPushButton::clicked, this, &TFrmADDHYXF::bsSkinButton4Click);
+    connect(bsSkinButton6, &QPushButton::clicked, this, &TFrmADDHYXF::bsSkinButton6Click);
+    connect(bsSkinButton1, &QPushButton::clicked, this, &TFrmADDHYXF::EditRemarkClick);
+    connect(bsSkinButton2, &QPushButton::clicked, this, &TFrmADDHYXF::RemarkOkClick);
+    connect(bsSkinButton3, &QPushButton::clicked, this, &TFrmADDHYXF::RemarkCloseClick);
+
+    setTabOrder(bsSkinEdit1, DBGridEh2);
+    setTabOrder(DBGridEh2, bsSkinSpinEdit1);
+    setTabOrder(bsSkinSpinEdit1, bsSkinButton5);
+    resize(880, 700);
+}
+
+void TFrmADDHYXF::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TFrmADDHYXF::FormShow()
+{
+    bsSkinCalcCurrencyEdit1->selectAll();
+    bsSkinComboBox1->clear();
+    bsSkinComboBox1->addItems(PointsRuleList());
+    bsSkinComboBox1->setCurrentIndex(bsSkinComboBox1->count() > 0 ? 0 : -1);
+    // Without the switch the amount always equals the basket total.
+    bsSkinCalcCurrencyEdit1->setEnabled(AmountMayBeTyped());
+    bsSkinCheckRadioBox4->setChecked(ReceiptSettings::Load().ticksPrint());
+    try {
+        ClearBasket();
+    } catch (const std::exception&) {
+        // a basket that cannot be emptied shows what it holds
+    }
+    reloadBasket();
+    bsSkinStdLabel6->hide();
+    bsSkinEdit1->setFocus();
+}
+
+void TFrmADDHYXF::fillGoods(QSqlQuery& q)
+{
+    m_goods->removeRows(0, m_goods->rowCount());
+    int r = 0;
+    while (q.isActive() && q.next()) {
+        const char* cols[] = {"id", "spmc", "dw", "dj", "sl", "dzl"};
+        for (int c = 0; c < 6; ++c)
+            m_goods->setItem(r, c, new QStandardItem(cellText(q, cols[c])));
+        ++r;
+    }
+    if (r > 0)
+        DBGridEh2->selectRow(0);
+}
+
+void TFrmADDHYXF::bsSkinEdit1Change()
+{
+    QSqlQuery q;
+    NameOrCodeSearch(bsSkinEdit1->text(), q);
+    fillGoods(q);
+}
+
+void TFrmADDHYXF::Action3Execute()
+{
+    if (m_busy)
+        return;
+    bsSkinPanel3->show();
+    QSqlQuery q;
+    if (bsSkinEdit1->text().trimmed().isEmpty())
+        AllGoods(q);
+    else
+        NameOrCodeSearch(bsSkinEdit1->text(), q);
+    fillGoods(q);
+}
+
+void TFrmADDHYXF::bsSkinEdit1KeyDown()
+{
+    bsSkinPanel3->show();
+    if (bsSkinEdit1->text().trimmed().isEmpty()) {
+        QSqlQuery q;
+        AllGoods(q);
+        fillGoods(q);
+    }
+    if (m_goods->rowCount() > 0) {
+        DBGridEh2->setFocus();
+        if (!DBGridEh2->currentIndex().isValid())
+            DBGridEh2->selectRow(0);
+    }
+}
+
+void TFrmADDHYXF::reloadBasket()
+{
+    m_basket->removeRows(0, m_basket->rowCount());
+    int r = 0;
+    for (const BasketRow& b : BasketRows()) {
+        const QStringList cells{b.spid, b.spmc, b.dj, b.dzl, b.sl, b.zhje, b.hjje};
+        for (int c = 0; c < cells.size(); ++c)
+            m_basket->setItem(r, c, new QStandardItem(cells.at(c)));
+        m_basket->item(r, 0)->setData(b.id, Qt::UserRole);
+        ++r;
+    }
+    if (r > 0)
+        DBGridEh1->selectRow(r - 1);
+}
+
+namespace {
+void showTotal(TFrmADDHYXF* d)
+{
+    const QString total = BasketTotal().toString();
+    d->bsSkinCalcCurrencyEdit1->setText(total);
+    d->bsSkinStdLabel6->setText(QStringLiteral("商品金额合计：") + total + QStringLiteral("元"));
+    d->bsSkinStdLabel6->show();
+}
+}  // namespace
+
+void TFrmADDHYXF::bsSkinButton5Click()
+{
+    if (m_busy)
+        return;
+    const QModelIndex idx = DBGridEh2->currentIndex();
+    if (!idx.isValid())
+        return;
+    const GoodsItem goods = ReadGoods(m_goods->item(idx.row(), 0)->text());
+    if (goods.id.isEmpty())
+        return;
+    const int q = bsSkinSpinEdit1->value();
+    if (!BasketStockAllows(goods.id, q)) {
+        ShowMessage(this, QStringLiteral("提示"), QStringLiteral("消费数量大于库存数量，不能消费！"));
+        bsSkinSpinEdit1->setFocus();
+        return;
+    }
+    AddBasketLine(goods, bsSkinStdLabel12->text(), q, Labelzkl->text());
+    // The staff commission dialog for the new line comes with the commission shares.
+    reloadBasket();
+    showTotal(this);
+    bsSkinPanel3->hide();
+    bsSkinEdit1->setFocus();
+    bsSkinEdit1->selectAll();
+}
+
+void TFrmADDHYXF::Action5Execute()
+{
+    if (m_busy)
+        return;
+    if (!ConfirmOkCancel(this, QStringLiteral("提示"), QStringLiteral("你确信要删除吗？")))
+        return;
+    const QModelIndex idx = DBGridEh1->currentIndex();
+    if (!idx.isValid())
+        return;
+    try {
+        DeleteBasketLine(m_basket->item(idx.row(), 0)->data(Qt::UserRole).toLongLong());
+    } catch (const std::exception& e) {
+        ShowMessage(this, QStringLiteral("错误"), QStringLiteral("操作失败，数据未保存：") + QString::fromUtf8(e.what()));
+    }
+    reloadBasket();
+    showTotal(this);
+}
+
+void TFrmADDHYXF::Action4Execute()
+{
+    if (m_busy)
+        return;
+    ResultFlag = false;
+    // The goods picker opens here once it exists; the basket is reread when it added lines.
+    if (ResultFlag) {
+        reloadBasket();
+        showTotal(this);
+    }
+}
+
+void TFrmADDHYXF::bsSkinButton4Click()
+{
+    ResultFlag = false;
+    // The goods dialog (add mode) opens here once it exists.
+}
+
+void TFrmADDHYXF::bsSkinButton6Click() { bsSkinPanel3->hide(); }
+
+void TFrmADDHYXF::EditRemarkClick()
+{
+    Memo1->setPlainText(Edit1->text());
+    m_consumptionStack->setCurrentWidget(bsSkinExPanel1);
+    Memo1->setFocus();
+}
+
+void TFrmADDHYXF::RemarkOkClick()
+{
+    Edit1->setText(Memo1->toPlainText());
+    m_consumptionStack->setCurrentIndex(0);
+}
+
+void TFrmADDHYXF::RemarkCloseClick() { m_consumptionStack->setCurrentIndex(0); }
+
+void TFrmADDHYXF::Action1Execute()
+{
+    if (m_busy)
+        return;
+    reject();
+}
+
+void TFrmADDHYXF::setBusy(bool busy)
+{
+    m_busy = busy;
+    for (QAction* a : {Action1, Action2, Action3, Action4, Action5})
+        a->setEnabled(!busy);
+    for (QWidget* b : m_actionButtons)
+        b->setEnabled(!busy);
+    bsSkinButton5->setEnabled(!busy);
+}
+
+void TFrmADDHYXF::Action2Execute()
+{
+    if (m_busy)
+        return;
+    // One checkout at a time: a second F5 while this one runs does nothing.
+    setBusy(true);
+    struct Release {
+        TFrmADDHYXF* d;
+        ~Release() { d->setBusy(false); }
+    } release{this};
+
+    CheckoutInput in;
+    in.cardNo = bsSkinStdLabel12->text().trimmed();
+    in.memberName = bsSkinStdLabel17->text().trimmed();
+    in.cardType = CardType;
+    in.memberValueText = bsSkinStdLabel23->text();
+    in.cumulativeText = bsSkinStdLabel27->text();
+    in.levelName = bsSkinStdLabel11->text();
+    in.amountText = bsSkinCalcCurrencyEdit1->text();
+    in.remark = Edit1->text();
+    in.pointsRule = bsSkinComboBox1->currentText();
+
+    CheckoutEngine engine;
+    const CheckoutPlan plan = engine.validate(in);
+    if (!plan.ok) {
+        ShowMessage(this, plan.refusalTitle, plan.refusalText);
+        return;
+    }
+    if (bsSkinCalcCurrencyEdit1->text() != plan.amountText) {
+        bsSkinCalcCurrencyEdit1->setText(plan.amountText);
+        in.amountText = plan.amountText;
+    }
+
+    std::optional<PaymentValues> payment;
+    if (plan.showPayment) {
+        const QString balance = plan.enableStoredValue ? (plan.balanceText.trimmed().isEmpty() ? QStringLiteral("0")
+                                                                                               : plan.balanceText)
+                                                       : QString();
+        if (!RunPaymentDialog(this, plan.dueText, balance))
+            return;  // not paid: nothing written, the basket stays
+        payment = PaymentValues::fromShared();
+    } else if (plan.askSplit) {
+        if (!ConfirmOkCancel(this, QStringLiteral("提示"), plan.splitQuestion))
+            return;
+    }
+
+    const CheckoutResult result = engine.settle(in, payment);
+    if (!result.ok) {
+        ShowMessage(this, QStringLiteral("错误"), QStringLiteral("结账失败，数据未保存：") + result.error);
+        return;
+    }
+
+    // Committed. Printing can only report its own errors from here on.
+    if (bsSkinCheckRadioBox4->isChecked()) {
+        try {
+            EnsureReceiptPreview();
+            const ReceiptSettings settings = ReceiptSettings::Load();
+            Memo2->setPlainText(ReceiptMemoText(result.receipt, settings));
+            PrintReceipt(result.receipt, this);
+        } catch (const std::exception&) {
+        }
+    }
+    ConsumeResultFlag = true;
+    m_busy = false;
+    accept();
+}
+
+void TFrmADDHYXF::keyPressEvent(QKeyEvent* e)
+{
+    // Reached when a shortcut did not take the key (window not active).
+    const int key = e->key();
+    const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    QAction* a = nullptr;
+    if (key == Qt::Key_F4)
+        a = Action1;
+    else if (key == Qt::Key_F5)
+        a = Action2;
+    else if (ctrl && key == Qt::Key_F)
+        a = Action3;
+    else if (ctrl && key == Qt::Key_L)
+        a = Action4;
+    else if (ctrl && key == Qt::Key_D)
+        a = Action5;
+    if (a) {
+        if (a->isEnabled())
+            a->trigger();
+        return;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        // Enter moves on; it never settles.
+        focusNextChild();
+        return;
+    }
+    if (key == Qt::Key_Escape && m_busy)
+        return;
+    QDialog::keyPressEvent(e);
+}
+
+bool TFrmADDHYXF::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == bsSkinEdit1) {
+                bsSkinEdit1KeyDown();
+                return true;
+            }
+            if (watched == DBGridEh2) {
+                // Enter on a goods row goes on to its quantity.
+                bsSkinSpinEdit1->setFocus();
+                bsSkinSpinEdit1->selectAll();
+                return true;
+            }
+            if (watched == bsSkinSpinEdit1) {
+                bsSkinButton5->setFocus();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFrmADDHYXF::closeEvent(QCloseEvent* e)
+{
+    if (m_busy) {
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
+}

@@ -1,0 +1,336 @@
+#include "consumption/checkout_engine.h"
+
+#include <QDate>
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <exception>
+
+#include "app/clock.h"
+#include "app/shared_values.h"
+#include "consumption/points_engine.h"
+#include "data/data_module.h"
+
+namespace {
+const QString kStockRefusal = QStringLiteral("消费数量大于库存数量，不能消费！");
+const QString kRuleRefusal = QStringLiteral("积分规则设置错误，请先设置积分规则！");
+const QString kTierRefusal = QStringLiteral("储值卡优惠设置错误！");
+const QString kAmountRefusal = QStringLiteral("消费金额输入错误！");
+
+// Runs a reading statement; inside a transaction a failure throws so the checkout
+// rolls back, outside one it reads as no rows.
+QSqlQuery readQuery(const QString& sql, const QVariantList& values)
+{
+    QSqlQuery q(DataModule5->Connection());
+    q.setForwardOnly(true);
+    bool ok = q.prepare(sql);
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    ok = ok && q.exec();
+    if (!ok) {
+        const QString err = q.lastError().text();
+        if (DataModule5->InTransaction())
+            throw DbError(err.toStdString());
+        qWarning("checkout: %s [%s]", qPrintable(err), qPrintable(sql));
+        return QSqlQuery(DataModule5->Connection());
+    }
+    return q;
+}
+
+bool switchOn(const QString& column)
+{
+    // column comes from the fixed list of Njfsz switches below
+    QSqlQuery q = readQuery(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM Njfsz WHERE id = ?"), {1});
+    return q.next() && q.value(0).toInt() != 0;
+}
+
+Money toTwoPlaces(Money m)
+{
+    // half away from zero, on the exact value
+    const qint64 u = m.units();
+    const qint64 q = (u >= 0 ? u + 50 : u - 50) / 100;
+    return Money::fromUnits(q * 100);
+}
+
+QString ConsumptionIdFor(const QDate& day)
+{
+    const QString t = day.toString(QStringLiteral("yyyyMMdd"));
+    QSqlQuery q = readQuery(QStringLiteral("SELECT max(id) AS idm FROM xfxx WHERE id LIKE ?"), {t + QStringLiteral("%")});
+    int seq = 10001;
+    if (q.next()) {
+        const QString idm = q.value(0).toString().trimmed();
+        if (!idm.isEmpty()) {
+            bool ok = false;
+            const int last = idm.mid(8, 5).toInt(&ok);
+            if (ok && last + 1 > seq)
+                seq = last + 1;
+        }
+    }
+    return t + QString::number(seq);
+}
+}  // namespace
+
+QString NewConsumptionId() { return ConsumptionIdFor(Today()); }
+
+QList<BasketLine> ReadBasket()
+{
+    QList<BasketLine> lines;
+    QSqlQuery q = readQuery(QStringLiteral("SELECT id, spid, spmc, dj, sl, dzl, hjje, zhje FROM tempxf ORDER BY id"), {});
+    while (q.next()) {
+        BasketLine l;
+        l.id = q.value(0).toLongLong();
+        l.spid = q.value(1).toString().trimmed();
+        l.spmc = q.value(2).toString().trimmed();
+        l.dj = Money::fromVariant(q.value(3));
+        l.sl = Money::fromVariant(q.value(4));
+        l.dzl = q.value(5).toDouble();
+        l.hjje = Money::fromVariant(q.value(6));
+        l.zhje = Money::fromVariant(q.value(7));
+        lines.append(l);
+    }
+    return lines;
+}
+
+bool StockAllowsAdding(const QString& spid, Money q, Money extraHeld)
+{
+    if (switchOn(QStringLiteral("sfyxxs")))
+        return true;
+    QSqlQuery stock = readQuery(QStringLiteral("SELECT sl FROM sp WHERE id = ?"), {spid.trimmed()});
+    if (!stock.next())
+        return false;
+    const Money have = Money::fromVariant(stock.value(0));
+    QSqlQuery held = readQuery(QStringLiteral("SELECT sl FROM tempxf WHERE spid = ?"), {spid.trimmed()});
+    Money inBasket;
+    while (held.next())
+        inBasket += Money::fromVariant(held.value(0));
+    return inBasket + extraHeld + q <= have;
+}
+
+CheckoutPlan CheckoutEngine::validate(const CheckoutInput& in) const
+{
+    try {
+        return validateChecked(in);
+    } catch (const std::exception& e) {
+        // A settings table that cannot be read refuses the checkout rather than guessing.
+        CheckoutPlan p;
+        p.refusalTitle = QStringLiteral("错误");
+        p.refusalText = QString::fromStdString(e.what());
+        return p;
+    }
+}
+
+CheckoutPlan CheckoutEngine::validateChecked(const CheckoutInput& in) const
+{
+    CheckoutPlan p;
+    auto refuse = [&](const QString& title, const QString& text) {
+        p.ok = false;
+        p.refusalTitle = title;
+        p.refusalText = text;
+        return p;
+    };
+
+    p.amountText = in.amountText.trimmed().isEmpty() ? QStringLiteral("0") : in.amountText.trimmed();
+    bool amountOk = false;
+    p.amount = Money::parse(p.amountText, &amountOk);
+    if (!amountOk || p.amount < Money())
+        return refuse(QStringLiteral("错误"), kAmountRefusal);
+
+    // Stock: all lines of the same goods together against the stock as it is now.
+    if (!switchOn(QStringLiteral("sfyxxs"))) {
+        QHash<QString, Money> held;
+        QStringList order;
+        for (const BasketLine& l : ReadBasket()) {
+            const QString key = l.spid.toUpper();
+            if (!held.contains(key))
+                order << l.spid;
+            held[key] += l.sl;
+        }
+        for (const QString& spid : order) {
+            QSqlQuery s = readQuery(QStringLiteral("SELECT sl FROM sp WHERE id = ?"), {spid});
+            if (s.next() && held.value(spid.toUpper()) > Money::fromVariant(s.value(0)))
+                return refuse(QStringLiteral("提示"), kStockRefusal);
+        }
+    }
+
+    // The points rule, whenever rule points will be computed.
+    const PointsSettings ps = PointsSettings::Load();
+    const Money cumulative = Money::parse(in.cumulativeText);
+    if (ps.computesRulePoints(in.cardType, cumulative, p.amount)) {
+        bool ok = false;
+        const int rule = in.pointsRule.trimmed().toInt(&ok);
+        if (!ok || rule <= 0)
+            return refuse(QStringLiteral("错误"), kRuleRefusal);
+    }
+
+    const bool stored = in.cardType == QLatin1String("1");
+    if (stored) {
+        QSqlQuery t = readQuery(QStringLiteral("SELECT c.yhzlid, c.ljxf FROM hyczk h JOIN czk c ON h.kid = c.id "
+                                               "WHERE h.hykh = ?"),
+                                {in.cardNo.trimmed()});
+        if (t.next() && t.value(0).toString().trimmed() == QLatin1String("2")) {
+            const Money step = Money::fromVariant(t.value(1));
+            if (!step.isWhole() || step.wholePart() <= 0)
+                return refuse(QStringLiteral("错误"), kTierRefusal);
+        }
+    }
+
+    p.ok = true;
+    p.showPayment = switchOn(QStringLiteral("xssfct"));
+    p.dueText = p.amountText;
+    p.enableStoredValue = stored;
+    if (stored) {
+        p.balanceText = in.memberValueText.trimmed();
+        p.balance = Money::parse(p.balanceText);
+        if (!p.showPayment && p.balance < p.amount) {
+            p.askSplit = true;
+            p.splitQuestion = QStringLiteral("储值卡付款：") + p.balanceText + QStringLiteral("元，现金付款：") +
+                              (p.amount - p.balance).toString() + QStringLiteral("元？");
+        }
+    }
+    return p;
+}
+
+CheckoutResult CheckoutEngine::settle(const CheckoutInput& in, const std::optional<PaymentValues>& payment) const
+{
+    CheckoutResult r;
+    const CheckoutPlan plan = validate(in);
+    if (!plan.ok) {
+        r.error = plan.refusalText;
+        return r;
+    }
+    if (payment && !payment->confirmed) {
+        r.error = QStringLiteral("付款未确认");
+        return r;
+    }
+    const QString card = in.cardNo.trimmed();
+    const bool stored = in.cardType == QLatin1String("1");
+    const Money amount = plan.amount;
+    const QDateTime now = Now();
+    r.paid = payment.has_value();
+    r.amount = amount;
+
+    QList<BasketLine> basket;
+    try {
+        Transaction t;
+        r.consumptionId = ConsumptionIdFor(now.date());
+        const QString& id = r.consumptionId;
+        basket = ReadBasket();
+
+        // The consumption row with its payment columns.
+        const PaymentColumns cols = CheckoutPaymentColumns(in.cardType, payment, amount, plan.balance);
+        Money je;
+        if (stored) {
+            // Running sum: continues from the newest consumption of the table when it is this card's.
+            QSqlQuery last = readQuery(QStringLiteral("SELECT hykh, je FROM xfxx WHERE id = (SELECT max(id) FROM xfxx)"), {});
+            if (last.next() && last.value(0).toString().trimmed().compare(card, Qt::CaseInsensitive) == 0 &&
+                !last.value(1).isNull() && !last.value(1).toString().trimmed().isEmpty())
+                je = Money::fromVariant(last.value(1));
+            je += amount;
+        }
+        DataModule5->Exec(QStringLiteral("INSERT INTO xfxx (id, hykh, xfje, xfrq, dzhje, czy, fdid, bz, xj, czk, xyk, djq, je) "
+                                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                          {id, card, amount.toDouble(), DateTimeText(now), amount.toDouble(), OperatorName,
+                           StampText(now), in.remark.trimmed(), cols.xj.toDouble(), cols.czk.toDouble(),
+                           cols.xyk.toDouble(), cols.djq.toDouble(), je.toDouble()});
+
+        // Goods lines, stock, special-goods points, ordinary total and discount.
+        qint64 special = 0;
+        Money ordinary, discount;
+        for (const BasketLine& l : basket) {
+            DataModule5->Exec(QStringLiteral("INSERT INTO xfsp (xfid, hykh, spid, dj, sl, hjje, dzl, zhje) "
+                                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                              {id, card, l.spid, l.dj.toDouble(), l.sl.toDouble(), l.hjje.toDouble(), l.dzl,
+                               l.zhje.toDouble()});
+            discount += l.sl.times(l.dj) - l.hjje;
+            QSqlQuery s = readQuery(QStringLiteral("SELECT sl FROM sp WHERE id = ?"), {l.spid});
+            if (s.next()) {
+                const Money left = Money::fromVariant(s.value(0)) - l.sl;
+                s.finish();
+                DataModule5->Exec(QStringLiteral("UPDATE sp SET sl = ? WHERE id = ?"), {left.toDouble(), l.spid});
+            }
+            QSqlQuery ts = readQuery(QStringLiteral("SELECT jf FROM tssp WHERE spid = ? ORDER BY rowid"), {l.spid});
+            if (ts.next())
+                special += ts.value(0).toLongLong() * l.sl.wholePart();
+            else
+                ordinary += l.hjje;
+        }
+        r.discount = toTwoPlaces(discount);
+
+        // Points, cumulative consumption, mirrors and the kind-2 reward.
+        const PointsEngine points(PointsSettings::Load());
+        PointsInput pi;
+        pi.card = card;
+        pi.cardType = in.cardType;
+        pi.amount = amount;
+        pi.specialPoints = special;
+        pi.ordinary = ordinary;
+        pi.rule = in.pointsRule.trimmed().toLongLong();
+        pi.cumulative = Money::parse(in.cumulativeText);
+        pi.levelName = in.levelName;
+        const PointsCredit credit = points.creditPoints(pi);
+        if (stored) {
+            points.cashReward(card, amount);
+            // The stored-value part leaves the balance; the account mirrors the member.
+            QSqlQuery m = readQuery(QStringLiteral("SELECT knje FROM hyxx WHERE hykh = ?"), {card});
+            const Money knje = (m.next() ? Money::fromVariant(m.value(0)) : Money()) - cols.stored;
+            m.finish();
+            DataModule5->Exec(QStringLiteral("UPDATE hyxx SET knje = ? WHERE hykh = ?"), {knje.toDouble(), card});
+            QSqlQuery now2 = readQuery(QStringLiteral("SELECT knje, hyje FROM hyxx WHERE hykh = ?"), {card});
+            if (now2.next()) {
+                const QVariantList v{Money::fromVariant(now2.value(0)).toDouble(),
+                                     Money::fromVariant(now2.value(1)).toDouble(), card};
+                now2.finish();
+                DataModule5->Exec(QStringLiteral("UPDATE hyczk SET dqje = ?, ljje = ? WHERE hykh = ?"), v);
+            }
+        }
+        points.recordPoints(card, id, credit);
+        points.upgradeLevel(card, in.cardType, in.levelName);
+
+        // Commission shares of the basket.
+        QSqlQuery shares = readQuery(QStringLiteral("SELECT yg, tcje, rq, hykh, sl, xfje, tclb, spid FROM tempygtc "
+                                                    "ORDER BY rowid"),
+                                     {});
+        QList<QVariantList> rows;
+        while (shares.next())
+            rows.append({shares.value(0).toLongLong(), Money::fromVariant(shares.value(1)).toDouble(),
+                         shares.value(2).toString().trimmed(), id, shares.value(3).toString().trimmed(),
+                         Money::fromVariant(shares.value(4)).toDouble(), Money::fromVariant(shares.value(5)).toDouble(),
+                         shares.value(6).toLongLong(), shares.value(7).toString().trimmed()});
+        shares.finish();
+        for (const QVariantList& v : rows)
+            DataModule5->Exec(QStringLiteral("INSERT INTO ygtc (yg, tcje, rq, xsid, hykh, sl, xfje, tclb, spid) "
+                                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                              v);
+
+        r.points = credit.points;
+        r.creditedPoints = credit.creditedPoints;
+        r.creditedAmount = credit.creditedAmount;
+        t.commit();
+    } catch (const std::exception& e) {
+        r = CheckoutResult();
+        r.error = QString::fromStdString(e.what());
+        if (r.error.isEmpty())
+            r.error = QStringLiteral("未知错误");
+        return r;
+    }
+
+    r.ok = true;
+    ConsumeResultFlag = true;
+
+    ReceiptData& d = r.receipt;
+    d.consumptionId = r.consumptionId;
+    d.cardNo = card;
+    d.memberName = in.memberName.trimmed();
+    d.memberValue = in.memberValueText.trimmed();
+    d.amountText = in.amountText.trimmed().isEmpty() ? QStringLiteral("0") : in.amountText;
+    for (const BasketLine& l : basket)
+        d.lines.append({l.spmc, l.spid, l.dj.toString(), l.zhje.toString(), l.sl.toString(), l.hjje.toString()});
+    d.discount = r.discount;
+    d.paid = r.paid;
+    if (r.paid) {
+        d.tendered = payment->tendered;
+        d.change = payment->change;
+    }
+    d.operatorName = OperatorName;
+    return r;
+}

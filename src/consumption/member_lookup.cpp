@@ -1,0 +1,123 @@
+#include "consumption/member_lookup.h"
+
+#include <QSqlQuery>
+
+#include "data/data_module.h"
+#include "data/formats.h"
+
+namespace {
+QString text(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return {};
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+        return FormatNumber(v.toDouble());
+    return v.toString();
+}
+
+const char* const kMemberColumns =
+    "hykh, hyxm, klx, klxmc, kmc, hyjf, knje, hyje, yddh, lxdz, qtxx, dwzy, dzyj, zjlx, zjhm, bzxx";
+
+std::optional<MemberView> readMember(const QString& where, const QString& value)
+{
+    QSqlQuery q;
+    DataModule5->OpenSql(QStringLiteral("SELECT %1 FROM hyxx WHERE %2 ORDER BY hykh")
+                             .arg(QLatin1String(kMemberColumns), where),
+                         {value}, q);
+    if (!q.isActive() || !q.next())
+        return std::nullopt;
+    MemberView m;
+    QString* fields[] = {&m.hykh, &m.hyxm, &m.klx,  &m.klxmc, &m.kmc,  &m.hyjf, &m.knje, &m.hyje,
+                         &m.yddh, &m.lxdz, &m.qtxx, &m.dwzy,  &m.dzyj, &m.zjlx, &m.zjhm, &m.bzxx};
+    for (int i = 0; i < 16; ++i)
+        *fields[i] = text(q.value(i));
+    m.klx = m.klx.trimmed();
+    m.state = CardState(m.hykh, m.klx);
+    m.consumptionCount =
+        DataModule5->Scalar(QStringLiteral("SELECT COUNT(*) FROM xfxx WHERE hykh = ?"), {m.hykh.trimmed()}).toInt();
+    return m;
+}
+}  // namespace
+
+std::optional<MemberView> FindMember(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    if (auto m = readMember(QStringLiteral("hykh = ?"), t))
+        return m;
+    return readMember(QStringLiteral("hyxm = ?"), t);
+}
+
+std::optional<MemberView> FindMemberByCard(const QString& cardNo)
+{
+    const QString t = cardNo.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    return readMember(QStringLiteral("hykh = ?"), t);
+}
+
+QString CardState(const QString& cardNo, const QString& cardType)
+{
+    const QString sql = cardType.trimmed() == QLatin1String("0") ? QStringLiteral("SELECT kzt FROM hyzkk WHERE hykh = ?")
+                                                                 : QStringLiteral("SELECT kzt FROM hyczk WHERE hykh = ?");
+    return text(DataModule5->Scalar(sql, {cardNo.trimmed()}));
+}
+
+QList<HistoryRow> MemberHistory(const QString& cardNo)
+{
+    QList<HistoryRow> rows;
+    QSqlQuery q;
+    DataModule5->OpenSql(QStringLiteral("SELECT id, xfrq, xfje, sdjf, bz, czy FROM xfxx WHERE hykh = ? ORDER BY xfrq, id"),
+                         {cardNo.trimmed()}, q);
+    while (q.isActive() && q.next())
+        rows << HistoryRow{text(q.value(0)), text(q.value(1)), text(q.value(2)),
+                           text(q.value(3)), text(q.value(4)), text(q.value(5))};
+    return rows;
+}
+
+QList<ConsumptionGoodsRow> ConsumptionGoods(const QString& consumptionId)
+{
+    QList<ConsumptionGoodsRow> rows;
+    QSqlQuery q;
+    DataModule5->OpenSql(QStringLiteral("SELECT sp.spmc, xfsp.zhje, xfsp.sl, xfsp.hjje FROM xfsp "
+                                        "INNER JOIN sp ON xfsp.spid = sp.id WHERE xfsp.xfid = ? ORDER BY xfsp.rowid"),
+                         {consumptionId}, q);
+    while (q.isActive() && q.next())
+        rows << ConsumptionGoodsRow{text(q.value(0)), text(q.value(1)), text(q.value(2)), text(q.value(3))};
+    return rows;
+}
+
+QList<MemberListRow> AllMembers()
+{
+    QList<MemberListRow> rows;
+    QSqlQuery q;
+    DataModule5->OpenSql(QStringLiteral("SELECT hykh, hyxm, klxmc, kmc, yddh FROM hyxx ORDER BY hykh"), {}, q);
+    while (q.isActive() && q.next())
+        rows << MemberListRow{text(q.value(0)), text(q.value(1)), text(q.value(2)), text(q.value(3)), text(q.value(4))};
+    return rows;
+}
+
+MemberRate MemberRateOf(const QString& cardNo)
+{
+    MemberRate l;
+    QSqlQuery q;
+    DataModule5->OpenSql(QStringLiteral("SELECT hyxx.kmc, zkk.zkl FROM hyxx LEFT JOIN zkk ON hyxx.kmc = zkk.kmc "
+                                        "WHERE hyxx.hykh = ?"),
+                         {cardNo.trimmed()}, q);
+    if (q.isActive() && q.next()) {
+        l.kmc = text(q.value(0));
+        l.zkl = text(q.value(1));
+    }
+    return l;
+}
+
+QString SaveMemberRemark(const QString& cardNo, const QString& remark)
+{
+    try {
+        DataModule5->Exec(QStringLiteral("UPDATE hyxx SET bzxx = ? WHERE hykh = ?"), {remark.trimmed(), cardNo.trimmed()});
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return {};
+}

@@ -1,0 +1,49 @@
+#pragma once
+// What the consumption window reads and writes about one member. No widgets.
+#include <QList>
+#include <QString>
+#include <optional>
+
+// A member as the consumption window shows it; numbers in the general form.
+struct MemberView {
+    QString hykh, hyxm, klx, klxmc, kmc, hyjf, knje, hyje;
+    QString yddh, lxdz, qtxx, dwzy, dzyj, zjlx, zjhm, bzxx;
+    QString state;  // kzt of the card's account row; empty when there is none
+    int consumptionCount = 0;
+};
+
+// The trimmed text as a card number first (any form: letters, eleven-digit
+// phone numbers, leading zeros), then as an exact name (the first by card
+// number when several share it). Both ignore case.
+std::optional<MemberView> FindMember(const QString& text);
+// A card number handed in (reload, member list): trimmed, by card only.
+std::optional<MemberView> FindMemberByCard(const QString& cardNo);
+
+// kzt from hyzkk (card type "0") or hyczk (any other type).
+QString CardState(const QString& cardNo, const QString& cardType);
+
+struct HistoryRow {
+    QString id, xfrq, xfje, sdjf, bz, czy;
+};
+QList<HistoryRow> MemberHistory(const QString& cardNo);
+
+struct ConsumptionGoodsRow {
+    QString spmc, zhje, sl, hjje;
+};
+// The goods lines of a consumption whose goods still exist.
+QList<ConsumptionGoodsRow> ConsumptionGoods(const QString& consumptionId);
+
+struct MemberListRow {
+    QString hykh, hyxm, klxmc, kmc, yddh;
+};
+QList<MemberListRow> AllMembers();
+
+// The member's level and its rate for the checkout; rate empty when the
+// level has no row in zkk (no level discount then).
+struct MemberRate {
+    QString kmc, zkl;
+};
+MemberRate MemberRateOf(const QString& cardNo);
+
+// Saves the remark; returns the database error, empty on success.
+QString SaveMemberRemark(const QString& cardNo, const QString& remark);

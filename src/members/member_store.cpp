@@ -1,0 +1,93 @@
+#include "members/member_store.h"
+
+#include "data/data_module.h"
+
+namespace {
+
+TDataModule5* Dm(TDataModule5* dm) { return dm ? dm : DataModule5; }
+
+bool AllAsciiDigits(const QString& t)
+{
+    if (t.isEmpty())
+        return false;
+    for (QChar c : t)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+// The text followed by the wildcard, with LIKE's own wildcards taken literally.
+QString PrefixPattern(const QString& t)
+{
+    QString p;
+    p.reserve(t.size() + 1);
+    for (QChar c : t) {
+        if (c == u'\\' || c == u'%' || c == u'_')
+            p += u'\\';
+        p += c;
+    }
+    return p + u'%';
+}
+
+}  // namespace
+
+MemberQuery AllMembersQuery() { return {}; }
+
+MemberQuery MemberCardQuery(const QString& cardNo)
+{
+    return {QStringLiteral("hykh = ?"), {cardNo}};
+}
+
+MemberQuery MemberSearchQuery(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return AllMembersQuery();
+    if (AllAsciiDigits(t))
+        return {QStringLiteral("hykh LIKE ? ESCAPE '\\'"), {PrefixPattern(t)}};
+    return {QStringLiteral("hyxm LIKE ? ESCAPE '\\'"), {PrefixPattern(t)}};
+}
+
+const QStringList& MemberListColumns()
+{
+    static const QStringList columns{
+        "hykh", "jrrq", "hyxm", "xb",   "klxmc", "kmc",  "lxdz", "qtxx", "hyjf", "hyje",
+        "knje", "yddh", "zjlx", "zjhm", "csrq",  "dwzy", "dzyj",
+        // not shown
+        "xmjm", "gddh", "idkh", "klx", "syje", "zxzt", "bzxx", "gly", "fdid", "fid", "id", "bz"};
+    return columns;
+}
+
+const QStringList& MemberListCaptions()
+{
+    static const QStringList captions{
+        "会员卡号", "加入日期", "会员姓名", "性别",     "会员卡类型", "会员卡级别",
+        "会员联系地址", "其他信息", "会员积分", "累计消费", "卡内余额/次数", "联系电话",
+        "证件类型", "证件号码", "出生日期", "单位职业", "电子邮件"};
+    return captions;
+}
+
+QString MemberListSql(const MemberQuery& query)
+{
+    QString sql = QStringLiteral("SELECT ") + MemberListColumns().join(QStringLiteral(", ")) +
+                  QStringLiteral(" FROM hyxx");
+    if (!query.where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + query.where;
+    return sql + QStringLiteral(" ORDER BY rowid");
+}
+
+int DeleteMember(const QString& cardNo, TDataModule5* dm)
+{
+    if (cardNo.isEmpty())
+        return 0;
+    TDataModule5* d = Dm(dm);
+    // Accounts, deposits, consumptions with their goods lines and reminders, in
+    // this order, then the member; everything or nothing.
+    static const char* const tables[] = {"hyzkk", "hyczk", "hyjf", "xfsp", "xfxx", "tx"};
+    Transaction t(d);
+    for (const char* table : tables)
+        d->Exec(QStringLiteral("DELETE FROM %1 WHERE hykh = ?").arg(QLatin1String(table)), {cardNo});
+    const int removed = d->Exec(QStringLiteral("DELETE FROM hyxx WHERE hykh = ?"), {cardNo});
+    t.commit();
+    return removed;
+}

@@ -1,0 +1,168 @@
+// One whole checkout driven by keys, from the consumption window to the closed
+// dialog, and the dialog's behaviour when the settlement fails.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTest>
+
+#include "app/shared_values.h"
+#include "checkout_fixture.h"
+#include "consumption/consumption_window.h"
+#include "modal.h"
+
+namespace {
+
+class CheckoutFormTest : public CheckoutTest {
+protected:
+    void SetUp() override
+    {
+        CheckoutTest::SetUp();
+        host = std::make_unique<QWidget>();
+        host->resize(1000, 700);
+        page = new TFrmHYXF(nullptr, host.get());
+        host->show();
+    }
+    void TearDown() override
+    {
+        host.reset();
+        CheckoutTest::TearDown();
+    }
+
+    // Types a goods code, picks it by Enter and adds q of it by keys.
+    static void addByKeys(QWidget* d, const QString& code, const QString& q)
+    {
+        d->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        auto* search = Child<QLineEdit>(d, "bsSkinEdit1");
+        search->clear();
+        QTest::keyClicks(search, code);
+        QTest::keyClick(search, Qt::Key_Return);  // the goods list takes the focus
+        ASSERT_EQ(d->focusWidget(), Child<QWidget>(d, "DBGridEh2"))
+            << d->focusWidget()->objectName().toStdString() << " rows "
+            << Child<QTableView>(d, "DBGridEh2")->model()->rowCount() << " panel "
+            << Child<QWidget>(d, "bsSkinPanel3")->isVisible() << " text " << search->text().toStdString();
+        QTest::keyClick(d->focusWidget(), Qt::Key_Return);  // on to the quantity
+        auto* spin = Child<QSpinBox>(d, "bsSkinSpinEdit1");
+        ASSERT_EQ(d->focusWidget(), spin);
+        spin->selectAll();
+        QTest::keyClicks(spin, q);
+        QTest::keyClick(spin, Qt::Key_Return);  // on to "确定"
+        ASSERT_EQ(d->focusWidget(), Child<QWidget>(d, "bsSkinButton5"));
+        QTest::keyClick(d->focusWidget(), Qt::Key_Space);
+    }
+
+    std::unique_ptr<QWidget> host;
+    TFrmHYXF* page = nullptr;
+};
+
+TEST_F(CheckoutFormTest, WholeCheckoutByKeys)
+{
+    setSwitch(QStringLiteral("xssfct"), 1);
+    auto* search = Child<QLineEdit>(page, "bsSkinEdit1");
+    QTest::keyClicks(search, fixture::kDiscountCard);
+    QTest::keyClick(search, Qt::Key_Return);
+    ASSERT_EQ(page->PanelValue(QStringLiteral("hykh"))->text(), fixture::kDiscountCard);
+
+    bool checkoutBusyDuringPayment = false;
+    bool closed = false;
+    WorkModal([&](QWidget* d) {
+        addByKeys(d, fixture::kCola, QStringLiteral("4"));  // 3.5 x 4 at the level's 0.95
+        addByKeys(d, fixture::kTowel, QStringLiteral("3"));  // stock 2: refused
+        EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("消费数量大于库存数量，不能消费！")});
+        EXPECT_EQ(Child<QLineEdit>(d, "bsSkinCalcCurrencyEdit1")->text(), QStringLiteral("13.3"));
+        EXPECT_EQ(Child<QLabel>(d, "bsSkinStdLabel6")->text(), QStringLiteral("商品金额合计：13.3元"));
+        EXPECT_EQ(Child<QTableView>(d, "DBGridEh1")->model()->rowCount(), 1);
+        prompt.clear();
+        WorkModal([&](QWidget* pay) {
+            checkoutBusyDuringPayment = !d->findChild<QAction*>(QStringLiteral("Action2"))->isEnabled();
+            auto* tendered = Child<QLineEdit>(pay, "bsSkinNumericEdit3");
+            tendered->selectAll();
+            QTest::keyClicks(tendered, QStringLiteral("20"));
+            QTest::keyClick(tendered, Qt::Key_F5);
+        });
+        QTest::keyClick(Child<QLineEdit>(d, "bsSkinEdit1"), Qt::Key_F5);
+        closed = !d->isVisible();
+        if (!closed)
+            QTest::keyClick(d, Qt::Key_F4);
+    });
+    Child<QPushButton>(page, "Button7")->click();
+
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(checkoutBusyDuringPayment);
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("现金付款13.3是否确定？")});
+    EXPECT_EQ(TenderedAmount, QStringLiteral("20"));
+    EXPECT_EQ(ChangeAmount, QStringLiteral("6.7"));
+    ASSERT_EQ(count(QStringLiteral("xfxx")), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT id FROM xfxx")).toString(), QStringLiteral("2026121410001"));
+    EXPECT_EQ(money(QStringLiteral("SELECT xfje FROM xfxx")), Money::parse(QStringLiteral("13.3")));
+    EXPECT_EQ(money(QStringLiteral("SELECT xj FROM xfxx")), Money::parse(QStringLiteral("13.3")));
+    EXPECT_EQ(money(QStringLiteral("SELECT czk + xyk + djq FROM xfxx")), Money());
+    EXPECT_EQ(count(QStringLiteral("xfsp"), QStringLiteral("xfid = '2026121410001' AND spid = '6901' AND sl = 4")), 1);
+    EXPECT_EQ(money(QStringLiteral("SELECT sl FROM sp WHERE id = '6901'")), Money::parse(QStringLiteral("96")));
+    EXPECT_EQ(money(QStringLiteral("SELECT sl FROM sp WHERE id = '6902'")), Money::parse(QStringLiteral("2")));
+    EXPECT_EQ(money(QStringLiteral("SELECT hyje FROM hyxx WHERE hykh = 'A001'")), Money::parse(QStringLiteral("213.3")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT sdjf FROM xfxx")).toInt(), 1);  // 13.3 at 10 yuan a point
+    EXPECT_EQ(money(QStringLiteral("SELECT hyjf FROM hyxx WHERE hykh = 'A001'")), Money::parse(QStringLiteral("51")));
+    EXPECT_EQ(money(QStringLiteral("SELECT jf FROM hyzkk WHERE hykh = 'A001'")), Money::parse(QStringLiteral("51")));
+    // The window reloaded the member.
+    EXPECT_EQ(page->PanelValue(QStringLiteral("xfcs"))->text(), QStringLiteral("1"));
+    EXPECT_EQ(page->PanelValue(QStringLiteral("hyje"))->text(), QStringLiteral("213.3"));
+}
+
+TEST_F(CheckoutFormTest, FailedSettlementKeepsTheDialogAndItsBasket)
+{
+    page->CxHuiyuanXinXi(fixture::kStoredCard);
+    exec(QStringLiteral("CREATE TEMP TRIGGER fail_stock BEFORE UPDATE ON sp BEGIN SELECT RAISE(ABORT, '库存写入失败'); END"));
+    bool stayedOpen = false;
+    WorkModal([&](QWidget* d) {
+        addByKeys(d, fixture::kCola, QStringLiteral("2"));
+        prompt.clear();
+        QTest::keyClick(d, Qt::Key_F5);
+        stayedOpen = d->isVisible();
+        EXPECT_EQ(Child<QTableView>(d, "DBGridEh1")->model()->rowCount(), 1);
+        EXPECT_TRUE(d->findChild<QAction*>(QStringLiteral("Action2"))->isEnabled());
+        // Once the database takes writes again the same basket settles once.
+        exec(QStringLiteral("DROP TRIGGER temp.fail_stock"));
+        QTest::keyClick(d, Qt::Key_F5);
+        if (d->isVisible())
+            QTest::keyClick(d, Qt::Key_F4);
+    });
+    Child<QPushButton>(page, "Button7")->click();
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_FALSE(prompt.shown.isEmpty());
+    EXPECT_EQ(prompt.shown[0].title, QStringLiteral("错误"));
+    EXPECT_TRUE(prompt.shown[0].text.startsWith(QStringLiteral("结账失败，数据未保存：")));
+    EXPECT_TRUE(prompt.shown[0].text.contains(QStringLiteral("库存写入失败")));
+    EXPECT_EQ(count(QStringLiteral("xfxx")), 1);
+    EXPECT_EQ(count(QStringLiteral("xfsp")), 1);
+    EXPECT_EQ(money(QStringLiteral("SELECT sl FROM sp WHERE id = '6901'")), Money::parse(QStringLiteral("98")));
+    // 3.5 x 2 at 0.95 = 6.65 from the card's 300.
+    EXPECT_EQ(money(QStringLiteral("SELECT knje FROM hyxx WHERE hykh = 'B001'")), Money::parse(QStringLiteral("293.35")));
+    EXPECT_EQ(money(QStringLiteral("SELECT dqje FROM hyczk WHERE hykh = 'B001'")), Money::parse(QStringLiteral("293.35")));
+}
+
+TEST_F(CheckoutFormTest, RuleRefusalComesBeforeThePayment)
+{
+    setSwitch(QStringLiteral("xssfct"), 1);
+    exec(QStringLiteral("DELETE FROM jf"));
+    page->CxHuiyuanXinXi(fixture::kDiscountCard);
+    bool stayedOpen = false;
+    WorkModal([&](QWidget* d) {
+        addByKeys(d, fixture::kCola, QStringLiteral("1"));
+        prompt.clear();
+        QTest::keyClick(d, Qt::Key_F5);  // no payment dialog may open
+        stayedOpen = d->isVisible();
+        QTest::keyClick(d, Qt::Key_F4);
+    });
+    Child<QPushButton>(page, "Button7")->click();
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("积分规则设置错误，请先设置积分规则！")});
+    EXPECT_EQ(count(QStringLiteral("xfxx")), 0);
+}
+
+}  // namespace

@@ -1,0 +1,228 @@
+// The consumption window: lookup, member panel, history, remark and the refusals.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include "app/shared_values.h"
+#include "checkout_fixture.h"
+#include "consumption/consumption_window.h"
+#include "modal.h"
+
+namespace {
+
+class ConsumptionWindowTest : public CheckoutTest {
+protected:
+    void SetUp() override
+    {
+        CheckoutTest::SetUp();
+        host = std::make_unique<QWidget>();
+        host->resize(1000, 700);
+        page = new TFrmHYXF(nullptr, host.get());
+        host->show();
+    }
+    void TearDown() override
+    {
+        host.reset();
+        CheckoutTest::TearDown();
+    }
+
+    void lookup(const QString& typed)
+    {
+        auto* edit = Child<QLineEdit>(page, "bsSkinEdit1");
+        edit->setText(typed);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    QString shown(const char* column) { return page->PanelValue(QLatin1String(column))->text(); }
+    void click(const char* button) { Child<QPushButton>(page, button)->click(); }
+    QAbstractItemModel* model(const char* grid) { return Child<QTableView>(page, grid)->model(); }
+    QString cell(const char* grid, int row, int col) { return model(grid)->index(row, col).data().toString(); }
+    void setRight(const QString& key, const QString& value) { SetListValue(OperatorRights, key, value); }
+
+    std::unique_ptr<QWidget> host;
+    TFrmHYXF* page = nullptr;
+};
+
+TEST_F(ConsumptionWindowTest, LookupTriesTheCardFirstThenTheName)
+{
+    exec(QStringLiteral("INSERT INTO hyxx (hykh, hyxm, klx, klxmc) VALUES ('13800138000', '孙七', '0', '折扣卡'), "
+                        "('X1', '0315', '0', '折扣卡')"));
+    const char* cases[][2] = {
+        {"A001", "A001"},       {"a001 ", "A001"},  {"张三", "A001"},        {" 李四 ", "B001"},
+        {"13800138000", "13800138000"},  // eleven digits: a card number
+        {"0315", "X1"},                  // a name made of digits
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c[0]);
+        lookup(QString::fromUtf8(c[0]));
+        EXPECT_EQ(shown("hykh"), QLatin1String(c[1]));
+    }
+}
+
+TEST_F(ConsumptionWindowTest, PanelShowsCaptionsByCardType)
+{
+    lookup(fixture::kDiscountCard);
+    EXPECT_EQ(shown("hyxm"), QStringLiteral("张三"));
+    EXPECT_EQ(shown("klxmc"), QStringLiteral("折扣卡50分"));
+    EXPECT_EQ(shown("kmc"), QStringLiteral("普通会员"));
+    EXPECT_EQ(Child<QLabel>(page, "BalanceCaption")->text(), QStringLiteral("卡内积分："));
+    EXPECT_EQ(shown("balance"), QStringLiteral("50"));
+    EXPECT_EQ(shown("hyje"), QStringLiteral("200"));
+    EXPECT_EQ(shown("kzt"), QStringLiteral("可用"));
+    EXPECT_EQ(shown("xfcs"), QStringLiteral("0"));
+    EXPECT_EQ(page->CurrentCardType, QStringLiteral("0"));
+    EXPECT_EQ(page->CurrentMemberPoints, QStringLiteral("50"));
+    EXPECT_TRUE(page->PanelValue(QStringLiteral("hykh"))->styleSheet().contains(QStringLiteral("red")));
+    EXPECT_TRUE(page->PanelValue(QStringLiteral("kmc"))->styleSheet().contains(QStringLiteral("blue")));
+
+    lookup(fixture::kStoredCard);
+    EXPECT_EQ(shown("klxmc"), QStringLiteral("储值卡20分"));
+    EXPECT_EQ(Child<QLabel>(page, "BalanceCaption")->text(), QStringLiteral("卡内金额："));
+    EXPECT_EQ(shown("balance"), QStringLiteral("300"));
+    lookup(fixture::kCountCard);
+    EXPECT_EQ(Child<QLabel>(page, "BalanceCaption")->text(), QStringLiteral("卡内次数："));
+    EXPECT_EQ(shown("balance"), QStringLiteral("10"));
+    EXPECT_EQ(page->Toast(), nullptr);
+}
+
+TEST_F(ConsumptionWindowTest, HistoryWithFootersAndTheGoodsOfTheClickedConsumption)
+{
+    exec(QStringLiteral("INSERT INTO xfxx (id, hykh, xfje, xfrq, sdjf, czy) VALUES "
+                        "('2026121410001', 'A001', 10.1, '2026-12-14 09:00:00', 1, 'admin'), "
+                        "('2026121410002', 'A001', 0.2, '2026-12-14 09:30:00', 2, 'admin')"));
+    exec(QStringLiteral("INSERT INTO xfsp (xfid, hykh, spid, dj, sl, hjje, zhje) VALUES "
+                        "('2026121410001', 'A001', '6901', 3.5, 2, 6.3, 3.15), "
+                        "('2026121410001', 'A001', '6902', 12.5, 1, 12.5, 12.5), "
+                        "('2026121410001', 'A001', 'GONE', 1, 1, 1, 1)"));
+    lookup(fixture::kDiscountCard);
+    EXPECT_EQ(model("DBGridEh2")->rowCount(), 2);
+    EXPECT_EQ(shown("xfcs"), QStringLiteral("2"));
+    EXPECT_EQ(cell("DBGridEh2Footer", 0, 0), QStringLiteral("合计："));
+    EXPECT_EQ(cell("DBGridEh2Footer", 0, 1), QStringLiteral("10.3"));
+    EXPECT_EQ(cell("DBGridEh2Footer", 0, 2), QStringLiteral("3"));
+
+    auto* grid = Child<QTableView>(page, "DBGridEh2");
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 1)).center());
+    ASSERT_EQ(model("DBGridEh3")->rowCount(), 2);  // the line of vanished goods is not listed
+    EXPECT_EQ(cell("DBGridEh3", 0, 0), QStringLiteral("可乐"));
+    EXPECT_EQ(cell("DBGridEh3", 0, 1), QStringLiteral("3.15"));
+    EXPECT_EQ(cell("DBGridEh3", 0, 2), QStringLiteral("2"));
+    EXPECT_EQ(cell("DBGridEh3Footer", 0, 1), QStringLiteral("15.65"));
+    EXPECT_EQ(cell("DBGridEh3Footer", 0, 2), QStringLiteral("3"));
+    EXPECT_EQ(cell("DBGridEh3Footer", 0, 3), QStringLiteral("18.8"));
+
+    // A new lookup empties the goods grid.
+    lookup(fixture::kDiscountCard);
+    EXPECT_EQ(model("DBGridEh3")->rowCount(), 0);
+}
+
+TEST_F(ConsumptionWindowTest, FailedLookupClearsTheMember)
+{
+    exec(QStringLiteral("INSERT INTO xfxx (id, hykh, xfje, xfrq) VALUES ('2026121410001', 'A001', 5, '2026-12-14 09:00:00')"));
+    lookup(fixture::kDiscountCard);
+    page->findChild<QPlainTextEdit*>(QStringLiteral("bsSkinMemo1"))->setPlainText(QStringLiteral("备注"));
+    lookup(QStringLiteral("9999"));
+    for (const char* c : {"hykh", "hyxm", "klxmc", "balance", "kzt", "xfcs", "hyje"})
+        EXPECT_TRUE(shown(c).isEmpty()) << c;
+    EXPECT_EQ(model("DBGridEh2")->rowCount(), 0);
+    EXPECT_EQ(page->CurrentCardType, QStringLiteral("0"));  // kept, as by "清除会员信息"
+    click("Button7");
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("不能增加消费，请选择会员")});
+
+    lookup(fixture::kDiscountCard);
+    click("Button4");
+    EXPECT_TRUE(shown("hykh").isEmpty());
+    EXPECT_EQ(Child<QLineEdit>(page, "bsSkinEdit1")->text(), QLatin1String("A001"));
+}
+
+TEST_F(ConsumptionWindowTest, UnusableCardShowsTheNoticeAndRefusesConsumptions)
+{
+    exec(QStringLiteral("UPDATE hyzkk SET kzt = '不可用' WHERE hykh = 'A001'"));
+    lookup(fixture::kDiscountCard);
+    ASSERT_NE(page->Toast(), nullptr);
+    EXPECT_TRUE(page->Toast()->isVisible());
+    EXPECT_EQ(page->Toast()->findChild<QLabel*>(QStringLiteral("ToastText"))->text(),
+              QStringLiteral("该会员状态不可用，或已到期。"));
+    EXPECT_TRUE(prompt.shown.isEmpty());  // a notice, not a box
+
+    click("Button7");
+    page->N3Click();
+    page->N1Click();
+    click("Button8");
+    EXPECT_EQ(prompt.texts(), (QStringList{QStringLiteral("该卡会员不可用，不能消费！"),
+                                          QStringLiteral("该卡会员不可用，不能修改消费！"),
+                                          QStringLiteral("该卡会员不可用，不能删除消费！"),
+                                          QStringLiteral("该卡会员不可用，兑换商品！")}));
+
+    // The remark still works; F2 appends the time.
+    prompt.clear();
+    click("Button9");
+    auto* memo = page->findChild<QPlainTextEdit*>(QStringLiteral("bsSkinMemo1"));
+    EXPECT_TRUE(memo->isVisible()) << Child<QPushButton>(page, "Button9")->text().toStdString() << " " << memo->parentWidget()->isVisible() << page->isVisible();
+    memo->setPlainText(QStringLiteral("常客"));
+    QTest::keyClick(memo, Qt::Key_F2);
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("常客\n2026-12-14 10:30:00"));
+    click("bsSkinButton4");
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("保存成功！")});
+    EXPECT_EQ(scalar(QStringLiteral("SELECT bzxx FROM hyxx WHERE hykh = 'A001'")).toString(),
+              QStringLiteral("常客\n2026-12-14 10:30:00"));
+    click("bsSkinButton5");
+    EXPECT_EQ(Child<QPushButton>(page, "Button9")->text(), QStringLiteral("查看备注(&B)"));
+}
+
+TEST_F(ConsumptionWindowTest, RefusalsComeInTheirOrder)
+{
+    // Right before member.
+    setRight(QStringLiteral("zjxf"), QStringLiteral("0"));
+    click("Button7");
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("对不起，您没有该权限！")});
+    EXPECT_EQ(prompt.shown[0].title, QStringLiteral("提示"));
+
+    // Enter in an empty field opens the member list without the right; the buttons need it.
+    prompt.clear();
+    setRight(QStringLiteral("hycx"), QStringLiteral("0"));
+    lookup(QString());
+    EXPECT_TRUE(Child<QWidget>(page, "bsSkinPanel6")->isVisible());
+    EXPECT_EQ(model("DBGridEh1")->rowCount(), 4);
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    click("Button2");
+    click("Button3");
+    EXPECT_EQ(prompt.texts(), (QStringList{QStringLiteral("对不起，您没有该权限！"), QStringLiteral("对不起，您没有该权限！")}));
+
+    // The list's 确定 looks up its current row and hides the list.
+    auto* list = Child<QTableView>(page, "DBGridEh1");
+    list->setCurrentIndex(list->model()->index(1, 0));
+    click("bsSkinButton6");
+    EXPECT_EQ(shown("hykh"), QStringLiteral("B001"));
+    EXPECT_FALSE(Child<QWidget>(page, "bsSkinPanel6")->isVisible());
+
+    // A count card cannot have a consumption modified.
+    prompt.clear();
+    lookup(fixture::kCountCard);
+    page->N3Click();
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("计次卡不能修改消费！")});
+}
+
+TEST_F(ConsumptionWindowTest, CheckoutDialogReceivesTheMemberValues)
+{
+    lookup(fixture::kStoredCard);
+    QStringList seen;
+    WorkModal([&](QWidget* d) {
+        for (const char* n : {"bsSkinStdLabel12", "bsSkinStdLabel17", "bsSkinStdLabel21", "bsSkinStdLabel22",
+                              "bsSkinStdLabel23", "bsSkinStdLabel25", "bsSkinStdLabel26", "bsSkinStdLabel27",
+                              "bsSkinStdLabel11", "Labelzkl"})
+            seen << Child<QLabel>(d, n)->text();
+        QTest::keyClick(d, Qt::Key_F4);
+    });
+    click("Button7");
+    EXPECT_EQ(seen, (QStringList{"B001", "李四", "普通会员0.95折", "卡内余额：", "300", "消费次数：", "0", "500",
+                                 "普通会员", "0.95"}));
+    EXPECT_FALSE(ConsumeResultFlag);
+}
+
+}  // namespace

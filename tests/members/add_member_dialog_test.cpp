@@ -1,0 +1,200 @@
+// The add-member dialog driven by keys, through the payment dialog.
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/shared_values.h"
+#include "db_fixture.h"
+#include "members/add_member_dialog.h"
+#include "modal.h"
+
+namespace {
+
+class AddMemberDialogTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        exec(QStringLiteral("INSERT INTO zkk (id, kmc, zkl, sx, xx) VALUES ('01', '普通会员', 0.95, 0, 100)"));
+        exec(QStringLiteral("INSERT INTO czk (id, kmc, yhzl, yhl, ljxf, zhje, yhzlid) VALUES "
+                            "('T1', '存一百送十', '存款优惠', '1.1', 0, 0, 1), "
+                            "('T2', '消费返现', '消费金额转现金', '', 100, 10, 2), "
+                            "('T3', '十次卡', '计次卡', '', 100, 10, 3)"));
+        ResultFlag = false;
+        LastCardNo.clear();
+    }
+
+    static void type(QWidget* w, const char* name, const QString& text)
+    {
+        auto* e = Child<QLineEdit>(w, name);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        // Han characters arrive committed by an input method, not as key codes
+        bool ascii = true;
+        for (const QChar c : text)
+            ascii = ascii && c.unicode() < 128;
+        if (ascii)
+            QTest::keyClicks(e, text);
+        else
+            e->insert(text);
+    }
+    // Picks the card type by arrow keys: 0 discount, 1 stored value, 2 count card.
+    static void pickCardType(QWidget* w, int index)
+    {
+        auto* box = Child<QComboBox>(w, "bsSkinComboBox6");
+        box->setFocus();
+        while (box->currentIndex() < index)
+            QTest::keyClick(box, Qt::Key_Down);
+    }
+    // Answers the payment dialog with F5 (cash, confirmed) or F4.
+    void payWith(Qt::Key key, QString* due)
+    {
+        WorkModal([key, due](QWidget* pay) {
+            if (due)
+                *due = Child<QLabel>(pay, "bsSkinStdLabel2")->text();
+            QTest::keyClick(pay, key);
+        });
+    }
+};
+
+TEST_F(AddMemberDialogTest, StoredValueCardPaysItsDepositAndOpensTheAccount)
+{
+    TFormTJHY dlg;
+    QString due;
+    bool enterSaved = true;
+    WorkModal([&](QWidget* w) {
+        ASSERT_EQ(w, &dlg);
+        type(w, "edtCardNo", QStringLiteral("N100"));
+        type(w, "edtName", QStringLiteral("张三"));
+        pickCardType(w, 1);
+        EXPECT_EQ(Child<QLabel>(w, "lblTierCaption")->text(), QStringLiteral("优惠方式："));
+        EXPECT_EQ(Child<QLabel>(w, "lblTierDescription")->text(), QStringLiteral("交费100元实际存入卡中110元"));
+        EXPECT_EQ(Child<QLabel>(w, "lblRate8")->text(), QStringLiteral("1折"));
+        type(w, "edtPassword", QStringLiteral("123"));
+        type(w, "edtPassword2", QStringLiteral("123"));
+        type(w, "edtDeposit", QStringLiteral("-100"));  // the minus sign is dropped
+        EXPECT_EQ(Child<QLineEdit>(w, "edtDeposit")->text(), QStringLiteral("100"));
+        type(w, "bsSkinDateEdit3", QStringLiteral("19900507"));
+        QTest::keyClick(Child<QLineEdit>(w, "edtDeposit"), Qt::Key_Return);
+        enterSaved = QApplication::activeModalWidget() != w || count("hyxx") != 0;
+        payWith(Qt::Key_F5, &due);
+        QTest::keyClick(Child<QLineEdit>(w, "edtName"), Qt::Key_F5);
+    });
+    EXPECT_EQ(dlg.exec(), 1);
+    EXPECT_FALSE(enterSaved);
+    EXPECT_EQ(due, QStringLiteral("100"));
+    EXPECT_TRUE(ResultFlag);
+    EXPECT_EQ(LastCardNo, QStringLiteral("N100"));
+    EXPECT_TRUE(prompt.saw(QStringLiteral("现金付款100是否确定？")));
+    EXPECT_EQ(prompt.texts().last(), QStringLiteral("添加成功！"));
+    EXPECT_EQ(prompt.shown.last().title, QStringLiteral("正确"));
+    EXPECT_DOUBLE_EQ(scalar("SELECT knje FROM hyxx WHERE hykh = 'N100'").toDouble(), 110);
+    EXPECT_EQ(scalar("SELECT csrq FROM hyxx WHERE hykh = 'N100'").toString(), QStringLiteral("1990-05-07"));
+    EXPECT_DOUBLE_EQ(scalar("SELECT dqje FROM hyczk WHERE hykh = 'N100'").toDouble(), 110);
+    EXPECT_DOUBLE_EQ(scalar("SELECT xj FROM hyjf WHERE hykh = 'N100'").toDouble(), 100);
+    EXPECT_EQ(scalar("SELECT txsj FROM tx WHERE hykh = 'N100'").toString(), QStringLiteral("0507"));
+}
+
+TEST_F(AddMemberDialogTest, RefusalsComeBeforeThePaymentAndACancelledPaymentWritesNothing)
+{
+    TFormTJHY dlg;
+    bool paymentOpenedOnRefusal = false;
+    WorkModal([&](QWidget* w) {
+        type(w, "edtCardNo", QStringLiteral("C100"));
+        type(w, "edtName", QStringLiteral("李四"));
+        pickCardType(w, 2);
+        EXPECT_EQ(Child<QLabel>(w, "lblTierCaption")->text(), QStringLiteral("计次模式："));
+        EXPECT_EQ(Child<QLabel>(w, "lblTierDescription")->text(), QStringLiteral("交费100元可消费10次"));
+        type(w, "edtDeposit", QStringLiteral("150"));
+        // a payment dialog here would fail the test: it would stay open
+        QTest::keyClick(w, Qt::Key_F5);
+        paymentOpenedOnRefusal = QApplication::activeModalWidget() != w;
+        EXPECT_EQ(prompt.texts().value(0), QStringLiteral("储值金额：150必须是100的倍数"));
+        EXPECT_EQ(prompt.shown.value(0).title, QStringLiteral("提示"));
+
+        type(w, "edtDeposit", QStringLiteral("300"));
+        payWith(Qt::Key_F4, nullptr);
+        QTest::keyClick(w, Qt::Key_F5);
+        EXPECT_EQ(count("hyxx"), 0);
+        EXPECT_EQ(count("hyczk"), 0);
+        EXPECT_EQ(QApplication::activeModalWidget(), w);
+        EXPECT_EQ(Child<QLineEdit>(w, "edtDeposit")->text(), QStringLiteral("300"));
+
+        // pressed again: checks and payment run again, and this time it is paid
+        payWith(Qt::Key_F5, nullptr);
+        QTest::keyClick(w, Qt::Key_F5);
+    });
+    EXPECT_EQ(dlg.exec(), 1);
+    EXPECT_FALSE(paymentOpenedOnRefusal);
+    EXPECT_DOUBLE_EQ(scalar("SELECT knje FROM hyxx WHERE hykh = 'C100'").toDouble(), 30);
+    EXPECT_EQ(count("hyjf"), 1);
+}
+
+TEST_F(AddMemberDialogTest, DiscountCardNeedsNoPaymentAndF4Cancels)
+{
+    exec(QStringLiteral("INSERT INTO hyxx (hykh, hyxm, klxmc, kmc) VALUES ('R1', '王五', '折扣卡', '普通会员')"));
+    {
+        TFormTJHY dlg;
+        WorkModal([&](QWidget* w) {
+            type(w, "edtCardNo", QStringLiteral("D100"));
+            type(w, "edtName", QStringLiteral("赵六"));
+            auto* level = Child<QComboBox>(w, "bsSkinComboBox7");
+            level->setFocus();
+            QTest::keyClick(level, Qt::Key_Down);
+            EXPECT_EQ(Child<QLabel>(w, "lblRate7")->text(), QStringLiteral("0.95折"));
+            // referrer through the search panel
+            QTest::mouseClick(Child<QPushButton>(w, "btnFindReferrer"), Qt::LeftButton);
+            type(w, "edtReferrerSearch", QStringLiteral("王"));
+            QTest::keyClick(Child<QLineEdit>(w, "edtReferrerSearch"), Qt::Key_Return);
+            auto* grid = Child<QWidget>(w, "grdReferrer");
+            grid->setFocus();
+            QTest::keyClick(grid, Qt::Key_Down);
+            QTest::keyClick(grid, Qt::Key_Return);
+            EXPECT_EQ(Child<QLineEdit>(w, "edtReferrer")->text(), QStringLiteral("R1"));
+            QTest::keyClick(w, Qt::Key_F5);
+        });
+        EXPECT_EQ(dlg.exec(), 1);
+    }
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("添加成功！")});
+    EXPECT_EQ(scalar("SELECT kid FROM hyzkk WHERE hykh = 'D100'").toString(), QStringLiteral("01"));
+    EXPECT_EQ(scalar("SELECT fid FROM hyxx WHERE hykh = 'D100'").toString(), QStringLiteral("R1"));
+    EXPECT_EQ(count("hyjf"), 0);
+
+    ResultFlag = true;
+    TFormTJHY dlg;
+    WorkModal([&](QWidget* w) {
+        type(w, "edtCardNo", QStringLiteral("D200"));
+        QTest::keyClick(w, Qt::Key_F4);
+    });
+    EXPECT_EQ(dlg.exec(), 0);
+    EXPECT_FALSE(ResultFlag);
+    EXPECT_EQ(count("hyxx", "hykh = 'D200'"), 0);
+}
+
+TEST_F(AddMemberDialogTest, AFailedSaveSaysSoAndKeepsTheDialogOpen)
+{
+    exec(QStringLiteral("CREATE TEMP TRIGGER fail_tx BEFORE INSERT ON tx BEGIN SELECT RAISE(ABORT, 'tx broken'); END"));
+    TFormTJHY dlg;
+    bool stayedOpen = false;
+    WorkModal([&](QWidget* w) {
+        type(w, "edtCardNo", QStringLiteral("D300"));
+        type(w, "edtName", QStringLiteral("孙七"));
+        QTest::keyClick(w, Qt::Key_F5);
+        stayedOpen = QApplication::activeModalWidget() == w;
+        QTest::keyClick(w, Qt::Key_F4);
+    });
+    EXPECT_EQ(dlg.exec(), 0);
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.shown[0].title, QStringLiteral("错误"));
+    EXPECT_TRUE(prompt.shown[0].text.startsWith(QStringLiteral("操作失败，数据未保存：")));
+    EXPECT_FALSE(ResultFlag);
+    EXPECT_EQ(count("hyxx"), 0);
+    EXPECT_EQ(count("hyzkk"), 0);
+}
+
+}  // namespace

@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/rights.h"
+#include "app/shared_values.h"
+#include "db_fixture.h"
+#include "members/member_list_page.h"
+#include "members/member_page.h"
+#include "modal.h"
+
+namespace {
+
+class MemberPageTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        addMember("12", "张三", "折扣卡", 0);
+        addMember("123", "张四", "储值卡", 0);
+        addMember("2001", "王五", "储值卡", 1);
+        addMember("3001", "李六", "计次卡", 0);
+        ResultFlag = false;
+        LastCardNo.clear();
+        host = std::make_unique<QWidget>();
+        host->resize(1000, 600);
+        new QVBoxLayout(host.get());
+        page = new TFrmHYGL(nullptr, host.get());
+        host->show();
+        list = page->MemberList();
+        ASSERT_NE(list, nullptr);
+    }
+    void TearDown() override
+    {
+        host.reset();
+        ResultFlag = false;
+        LastCardNo.clear();
+        DbTest::TearDown();
+    }
+    void addMember(const char* card, const char* name, const char* type, int lost)
+    {
+        exec(QStringLiteral("INSERT INTO hyxx (hykh, hyxm, klxmc, zxzt, knje, hyje) VALUES (?, ?, ?, ?, 110, 0.3)"),
+             {QString::fromUtf8(card), QString::fromUtf8(name), QString::fromUtf8(type), lost});
+    }
+    void search(const QString& text)
+    {
+        Child<QLineEdit>(list, "Edit1")->setText(text);
+        QTest::mouseClick(Child<QPushButton>(list, "Button5"), Qt::LeftButton);
+    }
+    QStringList cards()
+    {
+        QStringList c;
+        for (int r = 0; r < list->RowCount(); ++r) {
+            list->SelectRow(r);
+            c << list->CurrentMember().value(QStringLiteral("hykh")).toString();
+        }
+        if (list->RowCount() > 0)
+            list->SelectRow(0);
+        return c;
+    }
+    void selectCard(const QString& card)
+    {
+        for (int r = 0; r < list->RowCount(); ++r) {
+            list->SelectRow(r);
+            if (list->CurrentMember().value(QStringLiteral("hykh")).toString() == card)
+                return;
+        }
+        ADD_FAILURE() << "card not listed: " << card.toStdString();
+    }
+    void click(const char* name) { QTest::mouseClick(Child<QPushButton>(list, name), Qt::LeftButton); }
+    void trigger(const char* action) { list->findChild<QAction*>(QLatin1String(action))->trigger(); }
+
+    std::unique_ptr<QWidget> host;
+    TFrmHYGL* page = nullptr;
+    TFrmHYGL_XG* list = nullptr;
+};
+
+const QString kNoRight = QStringLiteral("对不起，您没有该权限！");
+
+}  // namespace
+
+TEST_F(MemberPageTest, StartsEmptyAndSearches)
+{
+    EXPECT_EQ(MemberHostPanel, list->parentWidget());
+    EXPECT_EQ(list->RowCount(), 0);
+    EXPECT_TRUE(list->CurrentMember().isEmpty());
+
+    search(QStringLiteral("12"));
+    EXPECT_EQ(cards(), (QStringList{"12", "123"}));
+    search(QStringLiteral("张四"));
+    EXPECT_EQ(cards(), (QStringList{"123"}));
+    search(QString());
+    EXPECT_EQ(cards(), (QStringList{"12", "123", "2001", "3001"}));
+
+    // Enter in the search box searches too.
+    Child<QLineEdit>(list, "Edit1")->setText(QStringLiteral("3"));
+    QTest::keyClick(Child<QLineEdit>(list, "Edit1"), Qt::Key_Return);
+    EXPECT_EQ(cards(), (QStringList{"3001"}));
+
+    // Without the right nothing changes.
+    SetListValue(OperatorRights, QStringLiteral("hycx"), QStringLiteral("0"));
+    search(QStringLiteral("12"));
+    EXPECT_EQ(cards(), (QStringList{"3001"}));
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.shown[0].title, QStringLiteral("提示"));
+    EXPECT_EQ(prompt.shown[0].text, kNoRight);
+
+    // "会员管理" gives a fresh, empty list.
+    QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("bsSkinXFormButton1")), Qt::LeftButton);
+    list = page->MemberList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->RowCount(), 0);
+    EXPECT_EQ(page->findChildren<TFrmHYGL_XG*>().size(), 1);
+}
+
+TEST_F(MemberPageTest, DeleteAsksAndRemovesOnlyOnOk)
+{
+    exec(QStringLiteral("INSERT INTO tx (hykh, txfs, txsj) VALUES ('123', 5, '0301')"));
+    exec(QStringLiteral("INSERT INTO dhspjl (hykh, spbh) VALUES ('123', 'D1')"));
+
+    // No row: nothing is asked.
+    click("Button3");
+    EXPECT_TRUE(prompt.shown.isEmpty());
+
+    search(QStringLiteral("12"));
+    selectCard(QStringLiteral("123"));
+    prompt.answers.push_back(PromptAnswer::Cancel);
+    click("Button3");
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.shown[0].title, QStringLiteral("提示"));
+    EXPECT_EQ(prompt.shown[0].text, QStringLiteral("是否要删除记录？"));
+    EXPECT_EQ(prompt.shown[0].buttons, PromptButtons::OkCancel);
+    EXPECT_EQ(count(QStringLiteral("hyxx"), QStringLiteral("hykh='123'")), 1);
+    EXPECT_EQ(cards(), (QStringList{"12", "123"}));
+
+    selectCard(QStringLiteral("123"));
+    prompt.answers.push_back(PromptAnswer::Ok);
+    click("Button3");
+    EXPECT_EQ(count(QStringLiteral("hyxx"), QStringLiteral("hykh='123'")), 0);
+    EXPECT_EQ(count(QStringLiteral("tx")), 0);
+    EXPECT_EQ(count(QStringLiteral("dhspjl")), 1);
+    // The same search again: the others stay listed.
+    EXPECT_EQ(cards(), (QStringList{"12"}));
+
+    // A failing delete says so and keeps the member.
+    prompt.clear();
+    exec(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON hyxx BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    prompt.answers.push_back(PromptAnswer::Ok);
+    click("Button3");
+    ASSERT_EQ(prompt.shown.size(), 2);
+    EXPECT_EQ(prompt.shown[1].title, QStringLiteral("错误"));
+    EXPECT_TRUE(prompt.shown[1].text.startsWith(QStringLiteral("操作失败，数据未保存：")));
+    EXPECT_EQ(cards(), (QStringList{"12"}));
+
+    // Without the right only the refusal shows.
+    prompt.clear();
+    SetListValue(OperatorRights, QStringLiteral("schy"), QStringLiteral("0"));
+    click("Button3");
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.shown[0].text, kNoRight);
+}
+
+TEST_F(MemberPageTest, ListIsReadAgainAfterTheDialogs)
+{
+    search(QStringLiteral("12"));
+    int opened = 0;
+    list->dialogs().addMember = [&](QWidget*) {
+        ++opened;
+        EXPECT_FALSE(ResultFlag);  // reset before the dialog
+        exec(QStringLiteral("INSERT INTO hyxx (hykh, hyxm) VALUES ('9001', '新会员')"));
+        LastCardNo = QStringLiteral("9001");
+        ResultFlag = true;
+    };
+    click("Button1");
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(cards(), (QStringList{"9001"}));
+
+    // A cancelled add leaves the list as it was.
+    list->dialogs().addMember = [&](QWidget*) { ++opened; };
+    ResultFlag = true;
+    click("Button1");
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(cards(), (QStringList{"9001"}));
+
+    // Modify: the card in LastCardNo, for the current member.
+    QString modified;
+    list->dialogs().modifyMember = [&](QWidget*, const QString& card) {
+        modified = card;
+        LastCardNo = QStringLiteral("12");
+        ResultFlag = true;
+    };
+    click("Button2");
+    EXPECT_EQ(modified, QStringLiteral("9001"));
+    EXPECT_EQ(cards(), (QStringList{"12"}));
+
+    // Recharge: checks no right; refuses a lost card and a discount card before
+    // any dialog; after a recharge every member is listed.
+    for (const QString& key : RightKeyList())
+        SetListValue(OperatorRights, key, QStringLiteral("0"));
+    QStringList recharged;
+    list->dialogs().recharge = [&](QWidget*, const QString& card) {
+        recharged << card;
+        ResultFlag = true;
+    };
+    click("Button4");  // "12" is a discount card
+    list->ShowMembers(MemberCardQuery(QStringLiteral("2001")));
+    click("Button4");  // lost
+    EXPECT_TRUE(recharged.isEmpty());
+    ASSERT_EQ(prompt.shown.size(), 2);
+    EXPECT_EQ(prompt.shown[0].title, QStringLiteral("错误"));
+    EXPECT_EQ(prompt.shown[0].text, QStringLiteral("该会员卡是折扣卡，不能充值！"));
+    EXPECT_EQ(prompt.shown[1].text, QStringLiteral("该会员卡处于不可用状态，不能充值！"));
+    EXPECT_EQ(list->RowCount(), 1);
+
+    list->ShowMembers(MemberCardQuery(QStringLiteral("3001")));
+    click("Button4");
+    EXPECT_EQ(recharged, QStringList{"3001"});
+    EXPECT_EQ(cards(), (QStringList{"12", "123", "2001", "3001", "9001"}));
+
+    // Loss report with every right off: refused, no dialog.
+    bool lossOpened = false;
+    list->dialogs().reportLost = [&](QWidget*, const QString&) { lossOpened = true; };
+    prompt.clear();
+    trigger("QWE1");
+    EXPECT_FALSE(lossOpened);
+    EXPECT_EQ(prompt.texts(), QStringList{kNoRight});
+}
+
+TEST_F(MemberPageTest, ViewShowsTheCurrentMember)
+{
+    // No row: no dialog.
+    trigger("N2");
+    search(QStringLiteral("123"));
+    QStringList seen;
+    bool closed = false;
+    WorkModal([&](QWidget* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("查看会员信息"));
+        for (const char* name : {"Label_hykh", "Label_hyxm", "Label_klxmc", "Label_knje", "Label_hyje"})
+            seen << dialog->findChild<QLabel*>(QLatin1String(name))->text();
+        dialog->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+        QTest::keyClick(dialog, Qt::Key_F5);
+        closed = !dialog->isVisible();
+        if (!closed)
+            static_cast<QDialog*>(dialog)->reject();
+    });
+    trigger("N2");
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(seen, (QStringList{"123", "张四", "储值卡", "110", "0.3"}));
+}
+
+TEST_F(MemberPageTest, ButtonsOpenTheRealAddAndRechargeDialogs)
+{
+    search(QStringLiteral("3001"));
+    QString opened;
+    WorkModal([&](QWidget* dialog) {
+        opened = dialog->objectName();
+        dialog->close();
+    });
+    click("Button1");
+    EXPECT_EQ(opened, QStringLiteral("TFormTJHY"));
+    EXPECT_EQ(cards(), QStringList{"3001"});
+
+    QString card;
+    WorkModal([&](QWidget* dialog) {
+        opened = dialog->objectName();
+        if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("lblCardNo")))
+            card = label->text();
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    click("Button4");
+    EXPECT_EQ(opened, QStringLiteral("TFrmHYKCZ"));
+    EXPECT_EQ(card, QStringLiteral("3001"));
+    EXPECT_EQ(cards(), QStringList{"3001"});
+}
