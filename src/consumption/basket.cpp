@@ -31,8 +31,9 @@ QString checkedTable(const QString& table)
     return table.compare(QLatin1String("dhsp"), Qt::CaseInsensitive) == 0 ? QStringLiteral("dhsp")
                                                                           : QStringLiteral("sp");
 }
+}  // namespace
 
-QString text(const QSqlQuery& q, const char* field)
+QString ColumnText(const QSqlQuery& q, const char* field)
 {
     const QVariant v = q.value(QLatin1String(field));
     if (v.isNull())
@@ -41,7 +42,6 @@ QString text(const QSqlQuery& q, const char* field)
         return FormatNumber(v.toDouble());
     return v.toString().trimmed();
 }
-}  // namespace
 
 void NameOrCodeSearch(const QString& rawText, QSqlQuery& q, const QString& table)
 {
@@ -77,24 +77,14 @@ GoodsItem ReadGoods(const QString& id)
     QSqlQuery q;
     DataModule5->OpenSql(QStringLiteral("SELECT id, spmc, dw, dj, sl, dzl FROM sp WHERE id = ?"), {id}, q);
     if (q.isActive() && q.next()) {
-        g.id = text(q, "id");
-        g.spmc = text(q, "spmc");
-        g.dw = text(q, "dw");
+        g.id = ColumnText(q, "id");
+        g.spmc = ColumnText(q, "spmc");
+        g.dw = ColumnText(q, "dw");
         g.dj = Money::fromVariant(q.value(3));
         g.sl = Money::fromVariant(q.value(4));
-        g.dzlText = text(q, "dzl");
+        g.dzlText = ColumnText(q, "dzl");
     }
     return g;
-}
-
-bool BasketStockAllows(const QString& spid, int q)
-{
-    if (DataModule5->Scalar(QStringLiteral("SELECT sfyxxs FROM Njfsz")).toInt() != 0)
-        return true;
-    const Money held = Money::fromVariant(
-        DataModule5->Scalar(QStringLiteral("SELECT COALESCE(SUM(sl), 0) FROM tempxf WHERE spid = ?"), {spid}));
-    const Money stock = Money::fromVariant(DataModule5->Scalar(QStringLiteral("SELECT sl FROM sp WHERE id = ?"), {spid}));
-    return held + Money::fromUnits(std::int64_t(q) * 10000) <= stock;
 }
 
 qint64 AddBasketLine(const GoodsItem& goods, const QString& cardNo, int q, const QString& memberRateText)
@@ -134,13 +124,13 @@ QList<BasketRow> BasketRows()
     while (q.isActive() && q.next()) {
         BasketRow r;
         r.id = q.value(0).toLongLong();
-        r.spid = text(q, "spid");
-        r.spmc = text(q, "spmc");
-        r.dj = text(q, "dj");
-        r.dzl = text(q, "dzl");
-        r.sl = text(q, "sl");
-        r.zhje = text(q, "zhje");
-        r.hjje = text(q, "hjje");
+        r.spid = ColumnText(q, "spid");
+        r.spmc = ColumnText(q, "spmc");
+        r.dj = ColumnText(q, "dj");
+        r.dzl = ColumnText(q, "dzl");
+        r.sl = ColumnText(q, "sl");
+        r.zhje = ColumnText(q, "zhje");
+        r.hjje = ColumnText(q, "hjje");
         rows << r;
     }
     return rows;

@@ -23,6 +23,9 @@ GoodsSearchRule NameOrCodeRule(const QString& rawText);
 // Opens q with every column of the goods of table ("sp", or "dhsp" for the
 // exchange goods) matching the rule: id or spmc beginning with the trimmed text.
 void NameOrCodeSearch(const QString& rawText, QSqlQuery& q, const QString& table = QStringLiteral("sp"));
+// A column of a goods or basket query as the grids show it: numbers in the
+// general form, texts trimmed, NULL as empty.
+QString ColumnText(const QSqlQuery& q, const char* field);
 // Opens q with all goods of table.
 void AllGoods(QSqlQuery& q, const QString& table = QStringLiteral("sp"));
 
@@ -45,11 +48,6 @@ struct GoodsItem {
 };
 // One goods row of sp by id; nullopt-like empty id when missing.
 GoodsItem ReadGoods(const QString& id);
-
-// Whether q more of the goods may go into the basket: always when selling
-// beyond stock is allowed (Njfsz.sfyxxs on); else only when what tempxf
-// already holds of the same goods plus q stays within the current stock.
-bool BasketStockAllows(const QString& spid, int q);
 
 // Appends a basket line for card cardNo and returns its id (0 on failure).
 qint64 AddBasketLine(const GoodsItem& goods, const QString& cardNo, int q, const QString& memberRateText);

@@ -31,18 +31,24 @@
 #include "settings/receipt_settings.h"
 #include "shell/receipt_preview_form.h"
 
-namespace {
-
-QTableView* makeView(QWidget* parent, const char* name, QStandardItemModel*& model, const QStringList& headers)
+QTableView* MakeReadOnlyGrid(QWidget* parent)
 {
     auto* v = new QTableView(parent);
-    v->setObjectName(QLatin1String(name));
     v->setEditTriggers(QAbstractItemView::NoEditTriggers);
     v->setSelectionBehavior(QAbstractItemView::SelectRows);
     v->setSelectionMode(QAbstractItemView::SingleSelection);
     v->verticalHeader()->hide();
     v->verticalHeader()->setDefaultSectionSize(24);
     v->horizontalHeader()->setStretchLastSection(true);
+    return v;
+}
+
+namespace {
+
+QTableView* makeView(QWidget* parent, const char* name, QStandardItemModel*& model, const QStringList& headers)
+{
+    auto* v = MakeReadOnlyGrid(parent);
+    v->setObjectName(QLatin1String(name));
     model = new QStandardItemModel(0, headers.size(), v);
     model->setHorizontalHeaderLabels(headers);
     v->setModel(model);
@@ -63,16 +69,6 @@ QLabel* value(const char* name, QWidget* parent)
     l->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
     l->setMinimumWidth(110);
     return l;
-}
-
-QString cellText(const QSqlQuery& q, const char* field)
-{
-    const QVariant v = q.value(QLatin1String(field));
-    if (v.isNull())
-        return {};
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
-        return FormatNumber(v.toDouble());
-    return v.toString().trimmed();
 }
 
 }  // namespace
@@ -331,7 +327,7 @@ void TFrmADDHYXF::fillGoods(QSqlQuery& q)
     while (q.isActive() && q.next()) {
         const char* cols[] = {"id", "spmc", "dw", "dj", "sl", "dzl"};
         for (int c = 0; c < 6; ++c)
-            m_goods->setItem(r, c, new QStandardItem(cellText(q, cols[c])));
+            m_goods->setItem(r, c, new QStandardItem(ColumnText(q, cols[c])));
         ++r;
     }
     if (r > 0)
@@ -409,7 +405,7 @@ void TFrmADDHYXF::bsSkinButton5Click()
     if (goods.id.isEmpty())
         return;
     const int q = bsSkinSpinEdit1->value();
-    if (!BasketStockAllows(goods.id, q)) {
+    if (!StockAllowsAdding(goods.id, Money::fromUnits(std::int64_t(q) * 10000))) {
         ShowMessage(this, QStringLiteral("提示"), QStringLiteral("消费数量大于库存数量，不能消费！"));
         bsSkinSpinEdit1->setFocus();
         return;

@@ -17,30 +17,10 @@ const QString kRuleRefusal = QStringLiteral("积分规则设置错误，请先�
 const QString kTierRefusal = QStringLiteral("储值卡优惠设置错误！");
 const QString kAmountRefusal = QStringLiteral("消费金额输入错误！");
 
-// Runs a reading statement; inside a transaction a failure throws so the checkout
-// rolls back, outside one it reads as no rows.
-QSqlQuery readQuery(const QString& sql, const QVariantList& values)
-{
-    QSqlQuery q(DataModule5->Connection());
-    q.setForwardOnly(true);
-    bool ok = q.prepare(sql);
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    ok = ok && q.exec();
-    if (!ok) {
-        const QString err = q.lastError().text();
-        if (DataModule5->InTransaction())
-            throw DbError(err.toStdString());
-        qWarning("checkout: %s [%s]", qPrintable(err), qPrintable(sql));
-        return QSqlQuery(DataModule5->Connection());
-    }
-    return q;
-}
-
 bool switchOn(const QString& column)
 {
     // column comes from the fixed list of Njfsz switches below
-    QSqlQuery q = readQuery(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM Njfsz WHERE id = ?"), {1});
+    QSqlQuery q = ReadBound(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM Njfsz WHERE id = ?"), {1});
     return q.next() && q.value(0).toInt() != 0;
 }
 
@@ -55,7 +35,7 @@ Money toTwoPlaces(Money m)
 QString ConsumptionIdFor(const QDate& day)
 {
     const QString t = day.toString(QStringLiteral("yyyyMMdd"));
-    QSqlQuery q = readQuery(QStringLiteral("SELECT max(id) AS idm FROM xfxx WHERE id LIKE ?"), {t + QStringLiteral("%")});
+    QSqlQuery q = ReadBound(QStringLiteral("SELECT max(id) AS idm FROM xfxx WHERE id LIKE ?"), {t + QStringLiteral("%")});
     int seq = 10001;
     if (q.next()) {
         const QString idm = q.value(0).toString().trimmed();
@@ -75,7 +55,7 @@ QString NewConsumptionId() { return ConsumptionIdFor(Today()); }
 QList<BasketLine> ReadBasket()
 {
     QList<BasketLine> lines;
-    QSqlQuery q = readQuery(QStringLiteral("SELECT id, spid, spmc, dj, sl, dzl, hjje, zhje FROM tempxf ORDER BY id"), {});
+    QSqlQuery q = ReadBound(QStringLiteral("SELECT id, spid, spmc, dj, sl, dzl, hjje, zhje FROM tempxf ORDER BY id"), {});
     while (q.next()) {
         BasketLine l;
         l.id = q.value(0).toLongLong();
@@ -95,11 +75,11 @@ bool StockAllowsAdding(const QString& spid, Money q, Money extraHeld)
 {
     if (switchOn(QStringLiteral("sfyxxs")))
         return true;
-    QSqlQuery stock = readQuery(QStringLiteral("SELECT sl FROM sp WHERE id = ?"), {spid.trimmed()});
+    QSqlQuery stock = ReadBound(QStringLiteral("SELECT sl FROM sp WHERE id = ?"), {spid.trimmed()});
     if (!stock.next())
         return false;
     const Money have = Money::fromVariant(stock.value(0));
-    QSqlQuery held = readQuery(QStringLiteral("SELECT sl FROM tempxf WHERE spid = ?"), {spid.trimmed()});
+    QSqlQuery held = ReadBound(QStringLiteral("SELECT sl FROM tempxf WHERE spid = ?"), {spid.trimmed()});
     Money inBasket;
     while (held.next())
         inBasket += Money::fromVariant(held.value(0));
@@ -146,7 +126,7 @@ CheckoutPlan CheckoutEngine::validateChecked(const CheckoutInput& in) const
             held[key] += l.sl;
         }
         for (const QString& spid : order) {
-            QSqlQuery s = readQuery(QStringLiteral("SELECT sl FROM sp WHERE id = ?"), {spid});
+            QSqlQuery s = ReadBound(QStringLiteral("SELECT sl FROM sp WHERE id = ?"), {spid});
             if (s.next() && held.value(spid.toUpper()) > Money::fromVariant(s.value(0)))
                 return refuse(QStringLiteral("提示"), kStockRefusal);
         }
@@ -164,7 +144,7 @@ CheckoutPlan CheckoutEngine::validateChecked(const CheckoutInput& in) const
 
     const bool stored = in.cardType == QLatin1String("1");
     if (stored) {
-        QSqlQuery t = readQuery(QStringLiteral("SELECT c.yhzlid, c.ljxf FROM hyczk h JOIN czk c ON h.kid = c.id "
+        QSqlQuery t = ReadBound(QStringLiteral("SELECT c.yhzlid, c.ljxf FROM hyczk h JOIN czk c ON h.kid = c.id "
                                                "WHERE h.hykh = ?"),
                                 {in.cardNo.trimmed()});
         if (t.next() && t.value(0).toString().trimmed() == QLatin1String("2")) {
@@ -221,7 +201,7 @@ CheckoutResult CheckoutEngine::settle(const CheckoutInput& in, const std::option
         Money je;
         if (stored) {
             // Running sum: continues from the newest consumption of the table when it is this card's.
-            QSqlQuery last = readQuery(QStringLiteral("SELECT hykh, je FROM xfxx WHERE id = (SELECT max(id) FROM xfxx)"), {});
+            QSqlQuery last = ReadBound(QStringLiteral("SELECT hykh, je FROM xfxx WHERE id = (SELECT max(id) FROM xfxx)"), {});
             if (last.next() && last.value(0).toString().trimmed().compare(card, Qt::CaseInsensitive) == 0 &&
                 !last.value(1).isNull() && !last.value(1).toString().trimmed().isEmpty())
                 je = Money::fromVariant(last.value(1));
@@ -242,13 +222,13 @@ CheckoutResult CheckoutEngine::settle(const CheckoutInput& in, const std::option
                               {id, card, l.spid, l.dj.toDouble(), l.sl.toDouble(), l.hjje.toDouble(), l.dzl,
                                l.zhje.toDouble()});
             discount += l.sl.times(l.dj) - l.hjje;
-            QSqlQuery s = readQuery(QStringLiteral("SELECT sl FROM sp WHERE id = ?"), {l.spid});
+            QSqlQuery s = ReadBound(QStringLiteral("SELECT sl FROM sp WHERE id = ?"), {l.spid});
             if (s.next()) {
                 const Money left = Money::fromVariant(s.value(0)) - l.sl;
                 s.finish();
                 DataModule5->Exec(QStringLiteral("UPDATE sp SET sl = ? WHERE id = ?"), {left.toDouble(), l.spid});
             }
-            QSqlQuery ts = readQuery(QStringLiteral("SELECT jf FROM tssp WHERE spid = ? ORDER BY rowid"), {l.spid});
+            QSqlQuery ts = ReadBound(QStringLiteral("SELECT jf FROM tssp WHERE spid = ? ORDER BY rowid"), {l.spid});
             if (ts.next())
                 special += ts.value(0).toLongLong() * l.sl.wholePart();
             else
@@ -271,11 +251,11 @@ CheckoutResult CheckoutEngine::settle(const CheckoutInput& in, const std::option
         if (stored) {
             points.cashReward(card, amount);
             // The stored-value part leaves the balance; the account mirrors the member.
-            QSqlQuery m = readQuery(QStringLiteral("SELECT knje FROM hyxx WHERE hykh = ?"), {card});
+            QSqlQuery m = ReadBound(QStringLiteral("SELECT knje FROM hyxx WHERE hykh = ?"), {card});
             const Money knje = (m.next() ? Money::fromVariant(m.value(0)) : Money()) - cols.stored;
             m.finish();
             DataModule5->Exec(QStringLiteral("UPDATE hyxx SET knje = ? WHERE hykh = ?"), {knje.toDouble(), card});
-            QSqlQuery now2 = readQuery(QStringLiteral("SELECT knje, hyje FROM hyxx WHERE hykh = ?"), {card});
+            QSqlQuery now2 = ReadBound(QStringLiteral("SELECT knje, hyje FROM hyxx WHERE hykh = ?"), {card});
             if (now2.next()) {
                 const QVariantList v{Money::fromVariant(now2.value(0)).toDouble(),
                                      Money::fromVariant(now2.value(1)).toDouble(), card};
@@ -287,7 +267,7 @@ CheckoutResult CheckoutEngine::settle(const CheckoutInput& in, const std::option
         points.upgradeLevel(card, in.cardType, in.levelName);
 
         // Commission shares of the basket.
-        QSqlQuery shares = readQuery(QStringLiteral("SELECT yg, tcje, rq, hykh, sl, xfje, tclb, spid FROM tempygtc "
+        QSqlQuery shares = ReadBound(QStringLiteral("SELECT yg, tcje, rq, hykh, sl, xfje, tclb, spid FROM tempygtc "
                                                     "ORDER BY rowid"),
                                      {});
         QList<QVariantList> rows;

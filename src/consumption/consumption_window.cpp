@@ -55,29 +55,17 @@ public:
     }
 };
 
-QTableView* makeView(QWidget* parent)
-{
-    auto* v = new QTableView(parent);
-    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    v->setSelectionBehavior(QAbstractItemView::SelectRows);
-    v->setSelectionMode(QAbstractItemView::SingleSelection);
-    v->verticalHeader()->hide();
-    v->verticalHeader()->setDefaultSectionSize(24);
-    v->horizontalHeader()->setStretchLastSection(true);
-    return v;
-}
-
 // A read-only grid with a one-row footer kept aligned with its columns.
 QTableView* makeGridWithFooter(QWidget* parent, QVBoxLayout* into, const char* name, const QStringList& headers,
                                QStandardItemModel*& model, QStandardItemModel*& footer)
 {
-    auto* grid = makeView(parent);
+    auto* grid = MakeReadOnlyGrid(parent);
     grid->setObjectName(QLatin1String(name));
     model = new QStandardItemModel(0, headers.size(), grid);
     model->setHorizontalHeaderLabels(headers);
     grid->setModel(model);
 
-    auto* foot = makeView(parent);
+    auto* foot = MakeReadOnlyGrid(parent);
     foot->setObjectName(QLatin1String(name) + QStringLiteral("Footer"));
     foot->horizontalHeader()->hide();
     foot->setSelectionMode(QAbstractItemView::NoSelection);
@@ -198,7 +186,7 @@ void TFrmHYXF::buildUi()
     bsSkinPanel6->setObjectName(QStringLiteral("bsSkinPanel6"));
     auto* listLay = new QVBoxLayout(bsSkinPanel6);
     listLay->setContentsMargins(0, 0, 0, 0);
-    DBGridEh1 = makeView(bsSkinPanel6);
+    DBGridEh1 = MakeReadOnlyGrid(bsSkinPanel6);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     DBGridEh1->setItemDelegate(new MemberListDelegate(DBGridEh1));
     DBGridEh1->setShowGrid(false);

@@ -9,10 +9,7 @@
 
 #include "data/data_module.h"
 
-namespace {
-// The first row of a query, or nothing; a failing statement throws so that the
-// checkout around it rolls back.
-std::optional<QVariantList> firstRow(const QString& sql, const QVariantList& values)
+QSqlQuery ReadBound(const QString& sql, const QVariantList& values, bool mustSucceed)
 {
     QSqlQuery q(DataModule5->Connection());
     q.setForwardOnly(true);
@@ -20,8 +17,22 @@ std::optional<QVariantList> firstRow(const QString& sql, const QVariantList& val
     for (const QVariant& v : values)
         q.addBindValue(v);
     ok = ok && q.exec();
-    if (!ok)
-        throw DbError(q.lastError().text().toStdString());
+    if (!ok) {
+        const QString err = q.lastError().text();
+        if (mustSucceed || DataModule5->InTransaction())
+            throw DbError(err.toStdString());
+        qWarning("checkout: %s [%s]", qPrintable(err), qPrintable(sql));
+        return QSqlQuery(DataModule5->Connection());
+    }
+    return q;
+}
+
+namespace {
+// The first row of a query, or nothing; a failing statement throws so that the
+// checkout around it rolls back.
+std::optional<QVariantList> firstRow(const QString& sql, const QVariantList& values)
+{
+    QSqlQuery q = ReadBound(sql, values, true);
     if (!q.next())
         return std::nullopt;
     QVariantList row;

@@ -5,9 +5,16 @@
 // stored-value tier, the points record on the consumption and the automatic level
 // upgrade. Runs on the caller's transaction (every failure throws DbError); the
 // caller has checked the points rule and the tier step beforehand.
+#include <QSqlQuery>
 #include <QString>
+#include <QVariantList>
 
 #include "data/formats.h"
+
+// Runs a reading statement with its bound values. A failure throws DbError when
+// mustSucceed is set or a transaction is open (so the checkout rolls back);
+// otherwise it is logged and reads as no rows.
+QSqlQuery ReadBound(const QString& sql, const QVariantList& values, bool mustSucceed = false);
 
 struct PointsSettings {
     bool goodsEarnPoints = false;  // Njfsz.ifspxfjf

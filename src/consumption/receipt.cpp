@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <QProcess>
 #include <unicode/ucnv.h>
 
 #include "app/clock.h"
@@ -166,12 +167,35 @@ bool WriteToReceiptDevice(const QString& path, const QByteArray& bytes)
     return ok;
 }
 
+bool SendToRawQueue(const QString& queue, const QByteArray& bytes)
+{
+    if (queue.trimmed().isEmpty())
+        return false;
+    // The spooler's own client; the bytes go through untouched (-o raw).
+    QProcess lp;
+    lp.start(QStringLiteral("lp"), {QStringLiteral("-d"), queue.trimmed(), QStringLiteral("-o"), QStringLiteral("raw")});
+    if (!lp.waitForStarted(5000))
+        return false;
+    lp.write(bytes);
+    lp.closeWriteChannel();
+    if (!lp.waitForFinished(15000)) {
+        lp.kill();
+        lp.waitForFinished(1000);
+        return false;
+    }
+    return lp.exitStatus() == QProcess::NormalExit && lp.exitCode() == 0;
+}
+
 void SetReceiptReportPrinter(std::function<bool(const QString&)> printer) { reportPrinter() = std::move(printer); }
 
 ReceiptOutputs DefaultReceiptOutputs()
 {
     ReceiptOutputs o;
-    o.port = [](const QByteArray& bytes) { return WriteToReceiptDevice(ReceiptDevicePath(), bytes); };
+    o.port = [](const QByteArray& bytes) {
+        // A path names a device (or a file); a bare name names a raw print queue.
+        const QString device = ReceiptDevicePath().trimmed();
+        return device.startsWith(QLatin1Char('/')) ? WriteToReceiptDevice(device, bytes) : SendToRawQueue(device, bytes);
+    };
     o.report = [](const QString& memo) {
         const auto& printer = reportPrinter();
         return printer ? printer(memo) : false;

@@ -54,8 +54,9 @@ QStringList ReceiptMemoLines(const ReceiptData& d, const ReceiptSettings& s);
 QString ReceiptMemoText(const ReceiptData& d, const ReceiptSettings& s);
 
 // Where the copies go. The default port writes to the device of the installation
-// setting [receipt] device (huiyuan.ini), e.g. /dev/usb/lp0 or a file path; the
-// report printer is the receipt report holder's (set by the forms that own it).
+// setting [receipt] device (huiyuan.ini): an absolute path such as /dev/usb/lp0 (or a
+// file), or the bare name of a raw print queue; the report printer is the receipt
+// report holder's (set by the forms that own it).
 struct ReceiptOutputs {
     // Sends one copy's bytes; false when the device cannot be opened or written.
     std::function<bool(const QByteArray& bytes)> port;
@@ -67,7 +68,10 @@ QString ReceiptDevicePath();
 // Writes bytes to a device or file path: opened for appending without blocking,
 // written, closed. False on any failure.
 bool WriteToReceiptDevice(const QString& path, const QByteArray& bytes);
-// Port = WriteToReceiptDevice(ReceiptDevicePath(), ...); report = the hook below.
+// Sends bytes as one raw job to the print queue named queue ("lp -d queue -o raw").
+// False when the spooler cannot be run or refuses the job.
+bool SendToRawQueue(const QString& queue, const QByteArray& bytes);
+// Port = the device path or the raw queue of ReceiptDevicePath(); report = the hook below.
 ReceiptOutputs DefaultReceiptOutputs();
 // The receipt report holder registers how it prints a memo text (nullptr: none,
 // a report copy then fails with the printer message).

@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 
 #include "consumption/basket.h"
+#include "consumption/checkout_engine.h"
 #include "db_fixture.h"
 
 namespace {
@@ -116,13 +117,13 @@ TEST_F(BasketTest, LinesCarryRateTotalsAndTheCard)
 TEST_F(BasketTest, StockCountsWhatTheBasketHolds)
 {
     const QString towel = QStringLiteral("6902");  // stock 2
-    EXPECT_FALSE(BasketStockAllows(towel, 3));
-    EXPECT_TRUE(BasketStockAllows(towel, 2));
+    EXPECT_FALSE(StockAllowsAdding(towel, Money::parse("3")));
+    EXPECT_TRUE(StockAllowsAdding(towel, Money::parse("2")));
     AddBasketLine(ReadGoods(towel), QStringLiteral("A001"), 2, QStringLiteral("1"));
-    EXPECT_FALSE(BasketStockAllows(towel, 1));
-    EXPECT_TRUE(BasketStockAllows(QStringLiteral("6901"), 100));  // other goods unaffected
+    EXPECT_FALSE(StockAllowsAdding(towel, Money::parse("1")));
+    EXPECT_TRUE(StockAllowsAdding(QStringLiteral("6901"), Money::parse("100")));  // other goods unaffected
     exec(QStringLiteral("UPDATE Njfsz SET sfyxxs = 1"));
-    EXPECT_TRUE(BasketStockAllows(towel, 5));
+    EXPECT_TRUE(StockAllowsAdding(towel, Money::parse("5")));
 }
 
 TEST_F(BasketTest, DeletingALineTakesOnlyItsShares)

@@ -11,28 +11,13 @@
 #include <QTest>
 
 #include "app/shared_values.h"
-#include "checkout_fixture.h"
-#include "consumption/consumption_window.h"
+#include "consumption_page_fixture.h"
 #include "modal.h"
 
 namespace {
 
-class CheckoutFormTest : public CheckoutTest {
+class CheckoutFormTest : public ConsumptionPageTest {
 protected:
-    void SetUp() override
-    {
-        CheckoutTest::SetUp();
-        host = std::make_unique<QWidget>();
-        host->resize(1000, 700);
-        page = new TFrmHYXF(nullptr, host.get());
-        host->show();
-    }
-    void TearDown() override
-    {
-        host.reset();
-        CheckoutTest::TearDown();
-    }
-
     // Types a goods code, picks it by Enter and adds q of it by keys.
     static void addByKeys(QWidget* d, const QString& code, const QString& q)
     {
@@ -55,9 +40,6 @@ protected:
         ASSERT_EQ(d->focusWidget(), Child<QWidget>(d, "bsSkinButton5"));
         QTest::keyClick(d->focusWidget(), Qt::Key_Space);
     }
-
-    std::unique_ptr<QWidget> host;
-    TFrmHYXF* page = nullptr;
 };
 
 TEST_F(CheckoutFormTest, WholeCheckoutByKeys)

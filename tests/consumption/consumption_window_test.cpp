@@ -10,28 +10,13 @@
 #include <QTest>
 
 #include "app/shared_values.h"
-#include "checkout_fixture.h"
-#include "consumption/consumption_window.h"
+#include "consumption_page_fixture.h"
 #include "modal.h"
 
 namespace {
 
-class ConsumptionWindowTest : public CheckoutTest {
+class ConsumptionWindowTest : public ConsumptionPageTest {
 protected:
-    void SetUp() override
-    {
-        CheckoutTest::SetUp();
-        host = std::make_unique<QWidget>();
-        host->resize(1000, 700);
-        page = new TFrmHYXF(nullptr, host.get());
-        host->show();
-    }
-    void TearDown() override
-    {
-        host.reset();
-        CheckoutTest::TearDown();
-    }
-
     void lookup(const QString& typed)
     {
         auto* edit = Child<QLineEdit>(page, "bsSkinEdit1");
@@ -43,9 +28,6 @@ protected:
     QAbstractItemModel* model(const char* grid) { return Child<QTableView>(page, grid)->model(); }
     QString cell(const char* grid, int row, int col) { return model(grid)->index(row, col).data().toString(); }
     void setRight(const QString& key, const QString& value) { SetListValue(OperatorRights, key, value); }
-
-    std::unique_ptr<QWidget> host;
-    TFrmHYXF* page = nullptr;
 };
 
 TEST_F(ConsumptionWindowTest, LookupTriesTheCardFirstThenTheName)

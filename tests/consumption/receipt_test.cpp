@@ -1,4 +1,5 @@
 // The receipt's exact text and bytes, and how the copies go out.
+#include <QDir>
 #include <QFile>
 
 #include "app/clock.h"
@@ -192,6 +193,49 @@ TEST_F(ReceiptTest, DeviceFromTheInstallationSettingsAndPrinterIni)
     EXPECT_EQ(missing.copiesFailed, 2);
     EXPECT_EQ(prompt.texts(), QStringList({QStringLiteral("打印出错，请确认是否正确安装打印机！"),
                                            QStringLiteral("打印出错，请确认是否正确安装打印机！")}));
+}
+
+TEST_F(ReceiptTest, DeviceNameWithoutPathIsARawPrintQueue)
+{
+    // A stand-in for the print spooler's "lp" that keeps its arguments and input.
+    const QString bin = programDir() + QStringLiteral("bin/");
+    ASSERT_TRUE(QDir().mkpath(bin));
+    auto fakeLp = [&](int exitCode) {
+        QFile script(bin + QStringLiteral("lp"));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1args'\ncat >> '%1data'\nexit %2\n")
+                         .arg(bin)
+                         .arg(exitCode)
+                         .toUtf8());
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    };
+    fakeLp(0);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", bin.toLocal8Bit() + ':' + oldPath);
+    IniFile install(programDir() + QStringLiteral("huiyuan.ini"));
+    install.setValue(QStringLiteral("receipt"), QStringLiteral("device"), QStringLiteral("receipt58"));
+    ASSERT_TRUE(install.save());
+    ASSERT_TRUE(SampleSettings(QStringLiteral("0"), QStringLiteral("2")).save(programDir()));
+
+    const ReceiptPrintOutcome o = PrintReceipt(SampleReceipt());
+    EXPECT_EQ(o.copiesPrinted, 2);
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    QFile args(bin + QStringLiteral("args"));
+    EXPECT_TRUE(args.open(QIODevice::ReadOnly));
+    EXPECT_EQ(args.readAll(), QByteArray("-d\nreceipt58\n-o\nraw\n"));
+    QFile data(bin + QStringLiteral("data"));
+    EXPECT_TRUE(data.open(QIODevice::ReadOnly));
+    const QByteArray one = Golden("receipt_port.bin");
+    EXPECT_EQ(data.readAll().toHex().toStdString(), (one + one).toHex().toStdString());
+
+    // A queue that refuses the job is a failed copy, not a printed one.
+    fakeLp(1);
+    const ReceiptPrintOutcome refused = PrintReceipt(SampleReceipt());
+    qputenv("PATH", oldPath);
+    EXPECT_EQ(refused.copiesPrinted, 0);
+    EXPECT_EQ(refused.copiesFailed, 2);
+    EXPECT_EQ(prompt.texts().size(), 2);
 }
 
 TEST_F(ReceiptTest, ReportCopiesGoToTheRegisteredPrinter)
