@@ -18,17 +18,6 @@ Refusal error(const QString& text) { return {kError, text}; }
 // A whole, non-negative amount that fits the divisions done with it.
 bool positiveWhole(const Money& m) { return m.isWhole() && m.units() > 0; }
 
-// A typed amount: blank is 0; a minus sign or anything unreadable is refused.
-bool readAmount(const QString& text, Money* out)
-{
-    bool ok = false;
-    const Money m = Money::parse(text, &ok);
-    if (!ok || m.units() < 0)
-        return false;
-    *out = m;
-    return true;
-}
-
 // The birthday box: blank (only mask characters) means none; otherwise a
 // complete, real date in yyyy-MM-dd.
 bool readBirthday(const QString& text, QDate* out)
@@ -190,6 +179,27 @@ qint64 DepositPoints(const DepositPointsRule& rule, const Money& amount)
     return a >= r ? a / r : 0;
 }
 
+bool ReadTypedAmount(const QString& text, Money* out)
+{
+    bool ok = false;
+    const Money m = Money::parse(text, &ok);
+    if (!ok || m.units() < 0)
+        return false;
+    *out = m;
+    return true;
+}
+
+std::optional<Refusal> CheckTierRate(const StoredValueTier& tier)
+{
+    if (tier.kind != 1)
+        return std::nullopt;
+    bool ok = false;
+    const Money rate = Money::parse(tier.yhl, &ok);
+    if (!ok || rate.units() <= 0)
+        return error(QStringLiteral("储值卡优惠设置错误！"));
+    return std::nullopt;
+}
+
 std::optional<Refusal> CheckCountCardAmount(const StoredValueTier& tier, const Money& amount,
                                             const QString& amountText)
 {
@@ -230,7 +240,7 @@ AccountOpeningCheck AccountOpening::Check(const AccountOpeningInput& input)
     if (cardNumberTaken(plan.cardNo))
         return refuse(error(QStringLiteral("会员卡号重复！")));
 
-    if (!readAmount(input.points, &plan.points))
+    if (!ReadTypedAmount(input.points, &plan.points))
         return refuse(error(QStringLiteral("会员积分不正确！")));
 
     if (withAccount) {
@@ -240,19 +250,14 @@ AccountOpeningCheck AccountOpening::Check(const AccountOpeningInput& input)
         if (!found || !kindFits)
             return refuse(error(QStringLiteral("请先设置储值卡优惠方式！")));
         const QString depositText = input.deposit.trimmed();
-        if (!readAmount(depositText, &plan.deposit))
+        if (!ReadTypedAmount(depositText, &plan.deposit))
             return refuse(error(QStringLiteral("储值金额不正确！")));
         if (input.cardType == CardType::Count) {
             if (auto r = CheckCountCardAmount(plan.tier, plan.deposit, depositText))
                 return refuse(*r);
         }
-        if (plan.tier.kind == 1) {
-            bool ok = false;
-            const Money rate = Money::parse(plan.tier.yhl, &ok);
-            // A rate that is not a number would credit nothing for the money taken.
-            if (!ok || rate.units() <= 0)
-                return refuse(error(QStringLiteral("储值卡优惠设置错误！")));
-        }
+        if (auto r = CheckTierRate(plan.tier))
+            return refuse(*r);
         const DepositPointsRule rule = ReadDepositPointsRule();
         if (auto r = CheckDepositPoints(rule, plan.deposit))
             return refuse(*r);

@@ -60,6 +60,11 @@ DepositPointsRule ReadDepositPointsRule();
 std::optional<Refusal> CheckDepositPoints(const DepositPointsRule& rule, const Money& amount);
 // Points a whole amount earns under the rule: amount div rule, 0 below the rule.
 qint64 DepositPoints(const DepositPointsRule& rule, const Money& amount);
+// A typed amount: blank is 0; a minus sign or anything unreadable is false.
+bool ReadTypedAmount(const QString& text, Money* out);
+// A kind-1 tier's multiplier must be a positive number, or the money taken
+// would credit nothing ("储值卡优惠设置错误！"). Empty when fine or another kind.
+std::optional<Refusal> CheckTierRate(const StoredValueTier& tier);
 // For a count card: the tier must have a positive whole step and whole uses;
 // the amount must be whole, 0 or at least the step, and a multiple of it.
 // amountText is the trimmed text the messages quote.

@@ -26,19 +26,11 @@
 #include "app/shared_values.h"
 #include "consumption/payment_dialog.h"
 #include "data/data_module.h"
+#include "members/member_form_ui.h"
 
 namespace {
 const QString kUsable = QStringLiteral("可用");
 const QString kUnusable = QStringLiteral("不可用");
-
-QPushButton* plainButton(const QString& text, const char* name, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    return b;
-}
 
 QLineEdit* lineEdit(const char* name, QWidget* parent)
 {
@@ -105,12 +97,9 @@ TFormTJHY::TFormTJHY(QWidget* owner) : Tmain(owner)
     bsSkinComboBox6 = new QComboBox(upper);
     bsSkinComboBox6->setObjectName(QStringLiteral("bsSkinComboBox6"));
     bsSkinComboBox6->addItems({QStringLiteral("1:折扣卡"), QStringLiteral("2:储值卡"), QStringLiteral("3:计次卡")});
-    head->addWidget(new QLabel(QStringLiteral("会员卡号："), upper), 0, 0);
-    head->addWidget(edtCardNo, 0, 1);
-    head->addWidget(new QLabel(QStringLiteral("会员姓名："), upper), 0, 2);
-    head->addWidget(edtName, 0, 3);
-    head->addWidget(new QLabel(QStringLiteral("会员卡类型："), upper), 1, 0);
-    head->addWidget(bsSkinComboBox6, 1, 1);
+    AddCaptioned(head, QStringLiteral("会员卡号："), edtCardNo, 0, 0);
+    AddCaptioned(head, QStringLiteral("会员姓名："), edtName, 0, 2);
+    AddCaptioned(head, QStringLiteral("会员卡类型："), bsSkinComboBox6, 1, 0);
     upperLay->addLayout(head);
 
     panels = new QStackedWidget(upper);
@@ -136,13 +125,10 @@ TFormTJHY::TFormTJHY(QWidget* owner) : Tmain(owner)
     bsSkinDateEdit1 = dateBox("bsSkinDateEdit1", p1);
     bsSkinDateEdit1->setEnabled(false);
     edtRemark1 = lineEdit("edtRemark1", p1);
-    g1->addWidget(new QLabel(QStringLiteral("卡的级别："), p1), 0, 0);
-    g1->addWidget(bsSkinComboBox7, 0, 1);
+    AddCaptioned(g1, QStringLiteral("卡的级别："), bsSkinComboBox7, 0, 0);
     g1->addWidget(lblRate7, 0, 2);
-    g1->addWidget(new QLabel(QStringLiteral("会员积分："), p1), 1, 0);
-    g1->addWidget(edtPoints1, 1, 1);
-    g1->addWidget(new QLabel(QStringLiteral("当前状态："), p1), 2, 0);
-    g1->addWidget(cmbState1, 2, 1);
+    AddCaptioned(g1, QStringLiteral("会员积分："), edtPoints1, 1, 0);
+    AddCaptioned(g1, QStringLiteral("当前状态："), cmbState1, 2, 0);
     g1->addWidget(chkUpgrade1, 3, 0, 1, 2);
     g1->addWidget(bsSkinCheckRadioBox2, 4, 0);
     g1->addWidget(bsSkinDateEdit1, 4, 1);
@@ -185,22 +171,16 @@ TFormTJHY::TFormTJHY(QWidget* owner) : Tmain(owner)
     edtDeposit = lineEdit("edtDeposit", p2);
     edtDeposit->setText(QStringLiteral("0"));
     MakeNumberField(edtDeposit, true);
-    g2->addWidget(new QLabel(QStringLiteral("卡的级别："), p2), 0, 0);
-    g2->addWidget(bsSkinComboBox8, 0, 1);
+    AddCaptioned(g2, QStringLiteral("卡的级别："), bsSkinComboBox8, 0, 0);
     g2->addWidget(lblRate8, 0, 2);
-    g2->addWidget(new QLabel(QStringLiteral("会员积分："), p2), 0, 3);
-    g2->addWidget(edtPoints2, 0, 4);
-    g2->addWidget(new QLabel(QStringLiteral("会员密码："), p2), 1, 0);
-    g2->addWidget(edtPassword, 1, 1);
-    g2->addWidget(new QLabel(QStringLiteral("确认密码："), p2), 1, 3);
-    g2->addWidget(edtPassword2, 1, 4);
+    AddCaptioned(g2, QStringLiteral("会员积分："), edtPoints2, 0, 3);
+    AddCaptioned(g2, QStringLiteral("会员密码："), edtPassword, 1, 0);
+    AddCaptioned(g2, QStringLiteral("确认密码："), edtPassword2, 1, 3);
     g2->addWidget(lblTierCaption, 2, 0);
     g2->addWidget(bsSkinComboBox2, 2, 1);
-    g2->addWidget(new QLabel(QStringLiteral("储值金额："), p2), 2, 3);
-    g2->addWidget(edtDeposit, 2, 4);
+    AddCaptioned(g2, QStringLiteral("储值金额："), edtDeposit, 2, 3);
     g2->addWidget(lblTierDescription, 3, 1, 1, 4);
-    g2->addWidget(new QLabel(QStringLiteral("当前状态："), p2), 4, 0);
-    g2->addWidget(cmbState2, 4, 1);
+    AddCaptioned(g2, QStringLiteral("当前状态："), cmbState2, 4, 0);
     g2->addWidget(chkUpgrade2, 4, 3, 1, 2);
     g2->addWidget(bsSkinCheckRadioBox4, 5, 0);
     g2->addWidget(bsSkinDateEdit2, 5, 1);
@@ -235,34 +215,24 @@ TFormTJHY::TFormTJHY(QWidget* owner) : Tmain(owner)
     edtPhoto = lineEdit("edtPhoto", details);
     dteJoin = dateBox("dteJoin", details);
     edtReferrer = lineEdit("edtReferrer", details);
-    btnFindReferrer = plainButton(QStringLiteral("查找"), "btnFindReferrer", details);
+    btnFindReferrer = PlainButton(QStringLiteral("查找"), "btnFindReferrer", details);
     auto* referrerRow = new QHBoxLayout;
     referrerRow->addWidget(edtReferrer);
     referrerRow->addWidget(btnFindReferrer);
-    gd->addWidget(new QLabel(QStringLiteral("会员性别："), details), 0, 0);
-    gd->addWidget(cmbSex, 0, 1);
-    gd->addWidget(new QLabel(QStringLiteral("出生日期："), details), 0, 2);
-    gd->addWidget(bsSkinDateEdit3, 0, 3);
-    gd->addWidget(new QLabel(QStringLiteral("单位职业："), details), 1, 0);
-    gd->addWidget(edtEmployer, 1, 1);
-    gd->addWidget(new QLabel(QStringLiteral("移动电话："), details), 1, 2);
-    gd->addWidget(edtMobile, 1, 3);
-    gd->addWidget(new QLabel(QStringLiteral("固定电话："), details), 2, 0);
-    gd->addWidget(edtLandline, 2, 1);
-    gd->addWidget(new QLabel(QStringLiteral("电子邮件："), details), 2, 2);
-    gd->addWidget(edtEmail, 2, 3);
-    gd->addWidget(new QLabel(QStringLiteral("证件类型："), details), 3, 0);
-    gd->addWidget(cmbIdType, 3, 1);
-    gd->addWidget(new QLabel(QStringLiteral("证件号码："), details), 3, 2);
-    gd->addWidget(edtIdNumber, 3, 3);
+    AddCaptioned(gd, QStringLiteral("会员性别："), cmbSex, 0, 0);
+    AddCaptioned(gd, QStringLiteral("出生日期："), bsSkinDateEdit3, 0, 2);
+    AddCaptioned(gd, QStringLiteral("单位职业："), edtEmployer, 1, 0);
+    AddCaptioned(gd, QStringLiteral("移动电话："), edtMobile, 1, 2);
+    AddCaptioned(gd, QStringLiteral("固定电话："), edtLandline, 2, 0);
+    AddCaptioned(gd, QStringLiteral("电子邮件："), edtEmail, 2, 2);
+    AddCaptioned(gd, QStringLiteral("证件类型："), cmbIdType, 3, 0);
+    AddCaptioned(gd, QStringLiteral("证件号码："), edtIdNumber, 3, 2);
     gd->addWidget(new QLabel(QStringLiteral("联系地址："), details), 4, 0);
     gd->addWidget(edtAddress, 4, 1, 1, 3);
     gd->addWidget(new QLabel(QStringLiteral("其他信息："), details), 5, 0);
     gd->addWidget(edtOther, 5, 1, 1, 3);
-    gd->addWidget(new QLabel(QStringLiteral("会员照片："), details), 6, 0);
-    gd->addWidget(edtPhoto, 6, 1);
-    gd->addWidget(new QLabel(QStringLiteral("加入日期："), details), 6, 2);
-    gd->addWidget(dteJoin, 6, 3);
+    AddCaptioned(gd, QStringLiteral("会员照片："), edtPhoto, 6, 0);
+    AddCaptioned(gd, QStringLiteral("加入日期："), dteJoin, 6, 2);
     gd->addWidget(new QLabel(QStringLiteral("介绍人："), details), 7, 0);
     gd->addLayout(referrerRow, 7, 1);
     pages->addTab(details, QStringLiteral("详细信息（可选）"));
@@ -292,9 +262,9 @@ TFormTJHY::TFormTJHY(QWidget* owner) : Tmain(owner)
     searchRow->addWidget(new QLabel(QStringLiteral("请输入会员编号或姓名"), pnlReferrer));
     edtReferrerSearch = lineEdit("edtReferrerSearch", pnlReferrer);
     searchRow->addWidget(edtReferrerSearch);
-    btnReferrerQuery = plainButton(QStringLiteral("查询"), "btnReferrerQuery", pnlReferrer);
-    btnReferrerOk = plainButton(QStringLiteral("确定"), "btnReferrerOk", pnlReferrer);
-    btnReferrerClose = plainButton(QStringLiteral("关闭"), "btnReferrerClose", pnlReferrer);
+    btnReferrerQuery = PlainButton(QStringLiteral("查询"), "btnReferrerQuery", pnlReferrer);
+    btnReferrerOk = PlainButton(QStringLiteral("确定"), "btnReferrerOk", pnlReferrer);
+    btnReferrerClose = PlainButton(QStringLiteral("关闭"), "btnReferrerClose", pnlReferrer);
     searchRow->addWidget(btnReferrerQuery);
     searchRow->addWidget(btnReferrerOk);
     searchRow->addWidget(btnReferrerClose);
@@ -304,8 +274,8 @@ TFormTJHY::TFormTJHY(QWidget* owner) : Tmain(owner)
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    Button1 = plainButton(QStringLiteral("确定(&O)"), "Button1", this);
-    Button2 = plainButton(QStringLiteral("取消(&C)"), "Button2", this);
+    Button1 = PlainButton(QStringLiteral("确定(&O)"), "Button1", this);
+    Button2 = PlainButton(QStringLiteral("取消(&C)"), "Button2", this);
     buttons->addWidget(Button1);
     buttons->addWidget(Button2);
     root->addLayout(buttons);

@@ -12,6 +12,7 @@
 #include "app/prompt.h"
 #include "app/shared_values.h"
 #include "consumption/payment_dialog.h"
+#include "members/member_form_ui.h"
 
 namespace {
 QLabel* valueLabel(const char* name, QWidget* parent)
@@ -20,15 +21,6 @@ QLabel* valueLabel(const char* name, QWidget* parent)
     l->setObjectName(QLatin1String(name));
     l->setStyleSheet(QStringLiteral("color: #0000c0;"));
     return l;
-}
-
-QPushButton* plainButton(const QString& text, const char* name, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    return b;
 }
 }  // namespace
 
@@ -58,28 +50,22 @@ TFrmHYKCZ::TFrmHYKCZ(QWidget* owner, const QString& cardNo) : QDialog(owner)
     lblHint->setStyleSheet(QStringLiteral("color: #c00000;"));
     lblHint->hide();
 
-    grid->addWidget(new QLabel(QStringLiteral("会员卡号："), this), 0, 0);
-    grid->addWidget(lblCardNo, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("会员姓名："), this), 1, 0);
-    grid->addWidget(lblName, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("优惠方式："), this), 2, 0);
-    grid->addWidget(lblTier, 2, 1);
-    grid->addWidget(new QLabel(QStringLiteral("卡内余额："), this), 3, 0);
-    grid->addWidget(lblBalance, 3, 1);
-    grid->addWidget(new QLabel(QStringLiteral("充值金额："), this), 4, 0);
-    grid->addWidget(bsSkinNumericEdit3, 4, 1);
+    AddCaptioned(grid, QStringLiteral("会员卡号："), lblCardNo, 0, 0);
+    AddCaptioned(grid, QStringLiteral("会员姓名："), lblName, 1, 0);
+    AddCaptioned(grid, QStringLiteral("优惠方式："), lblTier, 2, 0);
+    AddCaptioned(grid, QStringLiteral("卡内余额："), lblBalance, 3, 0);
+    AddCaptioned(grid, QStringLiteral("充值金额："), bsSkinNumericEdit3, 4, 0);
     grid->addWidget(lblCreditCaption, 5, 0);
     grid->addWidget(bsSkinNumericEdit4, 5, 1);
-    grid->addWidget(new QLabel(QStringLiteral("备注信息："), this), 6, 0);
-    grid->addWidget(edtRemark, 6, 1);
+    AddCaptioned(grid, QStringLiteral("备注信息："), edtRemark, 6, 0);
     grid->addWidget(lblHint, 7, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     root->addLayout(grid);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    bsSkinXFormButton2 = plainButton(QStringLiteral("确定(F5)"), "bsSkinXFormButton2", this);
-    bsSkinXFormButton3 = plainButton(QStringLiteral("取消(F4)"), "bsSkinXFormButton3", this);
+    bsSkinXFormButton2 = PlainButton(QStringLiteral("确定(F5)"), "bsSkinXFormButton2", this);
+    bsSkinXFormButton3 = PlainButton(QStringLiteral("取消(F4)"), "bsSkinXFormButton3", this);
     buttons->addWidget(bsSkinXFormButton2);
     buttons->addWidget(bsSkinXFormButton3);
     root->addLayout(buttons);

@@ -8,16 +8,6 @@
 
 namespace {
 Refusal error(const QString& text) { return {QStringLiteral("错误"), text}; }
-
-bool readAmount(const QString& text, Money* out)
-{
-    bool ok = false;
-    const Money m = Money::parse(text, &ok);
-    if (!ok || m.units() < 0)
-        return false;
-    *out = m;
-    return true;
-}
 }  // namespace
 
 RechargeAccount LoadRechargeAccount(const QString& cardNo)
@@ -59,7 +49,7 @@ QString RechargeCreditText(const RechargeAccount& account, const QString& amount
 {
     const QString t = amountText.trimmed();
     Money amount;
-    if (t.isEmpty() || !account.tierFound || !readAmount(t, &amount))
+    if (t.isEmpty() || !account.tierFound || !ReadTypedAmount(t, &amount))
         return currentCredit;
     switch (account.tier.kind) {
     case 1: {
@@ -106,12 +96,14 @@ RechargeCheck RechargeEngine::Check(const QString& cardNo, const QString& amount
         return refuse(error(QStringLiteral("该会员卡是折扣卡，不能充值！")));
     if (!account.tierFound)
         return refuse(error(QStringLiteral("请先设置储值卡优惠方式！")));
+    if (auto r = CheckTierRate(account.tier))
+        return refuse(*r);
     plan.kind = account.tier.kind;
 
     const QString amountTrimmed = amountText.trimmed();
-    if (!readAmount(amountTrimmed, &plan.amount))
+    if (!ReadTypedAmount(amountTrimmed, &plan.amount))
         return refuse(error(QStringLiteral("充值金额不正确！")));
-    if (!readAmount(creditText.trimmed(), &plan.credit))
+    if (!ReadTypedAmount(creditText.trimmed(), &plan.credit))
         return refuse(error(QStringLiteral("实际充值不正确！")));
 
     if (plan.kind == 3) {

@@ -6,6 +6,7 @@
 #include "app/password.h"
 #include "app/shared_values.h"
 #include "db_fixture.h"
+#include "member_test_helpers.h"
 #include "members/account_opening.h"
 
 namespace {
@@ -15,11 +16,8 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        exec(QStringLiteral("INSERT INTO zkk (id, kmc, zkl, sx, xx) VALUES ('01', '普通会员', 0.95, 0, 100)"));
-        exec(QStringLiteral("INSERT INTO czk (id, kmc, yhzl, yhl, ljxf, zhje, yhzlid) VALUES "
-                            "('T1', '存一百送十', '存款优惠', '1.1', 0, 0, 1), "
-                            "('T2', '消费返现', '消费金额转现金', '', 100, 10, 2), "
-                            "('T3', '十次卡', '计次卡', '', 100, 10, 3)"));
+        AddMemberLevel();
+        AddStoredValueTiers();
     }
 
     static AccountOpeningInput input(CardType type, const QString& tierId = {}, const QString& deposit = {})

@@ -8,6 +8,7 @@
 
 #include "app/shared_values.h"
 #include "db_fixture.h"
+#include "member_test_helpers.h"
 #include "members/add_member_dialog.h"
 #include "modal.h"
 
@@ -18,30 +19,12 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        exec(QStringLiteral("INSERT INTO zkk (id, kmc, zkl, sx, xx) VALUES ('01', '普通会员', 0.95, 0, 100)"));
-        exec(QStringLiteral("INSERT INTO czk (id, kmc, yhzl, yhl, ljxf, zhje, yhzlid) VALUES "
-                            "('T1', '存一百送十', '存款优惠', '1.1', 0, 0, 1), "
-                            "('T2', '消费返现', '消费金额转现金', '', 100, 10, 2), "
-                            "('T3', '十次卡', '计次卡', '', 100, 10, 3)"));
+        AddMemberLevel();
+        AddStoredValueTiers();
         ResultFlag = false;
         LastCardNo.clear();
     }
 
-    static void type(QWidget* w, const char* name, const QString& text)
-    {
-        auto* e = Child<QLineEdit>(w, name);
-        e->setFocus();
-        e->selectAll();
-        QTest::keyClick(e, Qt::Key_Backspace);
-        // Han characters arrive committed by an input method, not as key codes
-        bool ascii = true;
-        for (const QChar c : text)
-            ascii = ascii && c.unicode() < 128;
-        if (ascii)
-            QTest::keyClicks(e, text);
-        else
-            e->insert(text);
-    }
     // Picks the card type by arrow keys: 0 discount, 1 stored value, 2 count card.
     static void pickCardType(QWidget* w, int index)
     {
@@ -49,15 +32,6 @@ protected:
         box->setFocus();
         while (box->currentIndex() < index)
             QTest::keyClick(box, Qt::Key_Down);
-    }
-    // Answers the payment dialog with F5 (cash, confirmed) or F4.
-    void payWith(Qt::Key key, QString* due)
-    {
-        WorkModal([key, due](QWidget* pay) {
-            if (due)
-                *due = Child<QLabel>(pay, "bsSkinStdLabel2")->text();
-            QTest::keyClick(pay, key);
-        });
     }
 };
 
@@ -68,20 +42,20 @@ TEST_F(AddMemberDialogTest, StoredValueCardPaysItsDepositAndOpensTheAccount)
     bool enterSaved = true;
     WorkModal([&](QWidget* w) {
         ASSERT_EQ(w, &dlg);
-        type(w, "edtCardNo", QStringLiteral("N100"));
-        type(w, "edtName", QStringLiteral("张三"));
+        TypeInto(w, "edtCardNo", QStringLiteral("N100"));
+        TypeInto(w, "edtName", QStringLiteral("张三"));
         pickCardType(w, 1);
         EXPECT_EQ(Child<QLabel>(w, "lblTierCaption")->text(), QStringLiteral("优惠方式："));
         EXPECT_EQ(Child<QLabel>(w, "lblTierDescription")->text(), QStringLiteral("交费100元实际存入卡中110元"));
         EXPECT_EQ(Child<QLabel>(w, "lblRate8")->text(), QStringLiteral("1折"));
-        type(w, "edtPassword", QStringLiteral("123"));
-        type(w, "edtPassword2", QStringLiteral("123"));
-        type(w, "edtDeposit", QStringLiteral("-100"));  // the minus sign is dropped
+        TypeInto(w, "edtPassword", QStringLiteral("123"));
+        TypeInto(w, "edtPassword2", QStringLiteral("123"));
+        TypeInto(w, "edtDeposit", QStringLiteral("-100"));  // the minus sign is dropped
         EXPECT_EQ(Child<QLineEdit>(w, "edtDeposit")->text(), QStringLiteral("100"));
-        type(w, "bsSkinDateEdit3", QStringLiteral("19900507"));
+        TypeInto(w, "bsSkinDateEdit3", QStringLiteral("19900507"));
         QTest::keyClick(Child<QLineEdit>(w, "edtDeposit"), Qt::Key_Return);
         enterSaved = QApplication::activeModalWidget() != w || count("hyxx") != 0;
-        payWith(Qt::Key_F5, &due);
+        AnswerPayment(Qt::Key_F5, &due);
         QTest::keyClick(Child<QLineEdit>(w, "edtName"), Qt::Key_F5);
     });
     EXPECT_EQ(dlg.exec(), 1);
@@ -104,20 +78,20 @@ TEST_F(AddMemberDialogTest, RefusalsComeBeforeThePaymentAndACancelledPaymentWrit
     TFormTJHY dlg;
     bool paymentOpenedOnRefusal = false;
     WorkModal([&](QWidget* w) {
-        type(w, "edtCardNo", QStringLiteral("C100"));
-        type(w, "edtName", QStringLiteral("李四"));
+        TypeInto(w, "edtCardNo", QStringLiteral("C100"));
+        TypeInto(w, "edtName", QStringLiteral("李四"));
         pickCardType(w, 2);
         EXPECT_EQ(Child<QLabel>(w, "lblTierCaption")->text(), QStringLiteral("计次模式："));
         EXPECT_EQ(Child<QLabel>(w, "lblTierDescription")->text(), QStringLiteral("交费100元可消费10次"));
-        type(w, "edtDeposit", QStringLiteral("150"));
+        TypeInto(w, "edtDeposit", QStringLiteral("150"));
         // a payment dialog here would fail the test: it would stay open
         QTest::keyClick(w, Qt::Key_F5);
         paymentOpenedOnRefusal = QApplication::activeModalWidget() != w;
         EXPECT_EQ(prompt.texts().value(0), QStringLiteral("储值金额：150必须是100的倍数"));
         EXPECT_EQ(prompt.shown.value(0).title, QStringLiteral("提示"));
 
-        type(w, "edtDeposit", QStringLiteral("300"));
-        payWith(Qt::Key_F4, nullptr);
+        TypeInto(w, "edtDeposit", QStringLiteral("300"));
+        AnswerPayment(Qt::Key_F4, nullptr);
         QTest::keyClick(w, Qt::Key_F5);
         EXPECT_EQ(count("hyxx"), 0);
         EXPECT_EQ(count("hyczk"), 0);
@@ -125,7 +99,7 @@ TEST_F(AddMemberDialogTest, RefusalsComeBeforeThePaymentAndACancelledPaymentWrit
         EXPECT_EQ(Child<QLineEdit>(w, "edtDeposit")->text(), QStringLiteral("300"));
 
         // pressed again: checks and payment run again, and this time it is paid
-        payWith(Qt::Key_F5, nullptr);
+        AnswerPayment(Qt::Key_F5, nullptr);
         QTest::keyClick(w, Qt::Key_F5);
     });
     EXPECT_EQ(dlg.exec(), 1);
@@ -140,15 +114,15 @@ TEST_F(AddMemberDialogTest, DiscountCardNeedsNoPaymentAndF4Cancels)
     {
         TFormTJHY dlg;
         WorkModal([&](QWidget* w) {
-            type(w, "edtCardNo", QStringLiteral("D100"));
-            type(w, "edtName", QStringLiteral("赵六"));
+            TypeInto(w, "edtCardNo", QStringLiteral("D100"));
+            TypeInto(w, "edtName", QStringLiteral("赵六"));
             auto* level = Child<QComboBox>(w, "bsSkinComboBox7");
             level->setFocus();
             QTest::keyClick(level, Qt::Key_Down);
             EXPECT_EQ(Child<QLabel>(w, "lblRate7")->text(), QStringLiteral("0.95折"));
             // referrer through the search panel
             QTest::mouseClick(Child<QPushButton>(w, "btnFindReferrer"), Qt::LeftButton);
-            type(w, "edtReferrerSearch", QStringLiteral("王"));
+            TypeInto(w, "edtReferrerSearch", QStringLiteral("王"));
             QTest::keyClick(Child<QLineEdit>(w, "edtReferrerSearch"), Qt::Key_Return);
             auto* grid = Child<QWidget>(w, "grdReferrer");
             grid->setFocus();
@@ -167,7 +141,7 @@ TEST_F(AddMemberDialogTest, DiscountCardNeedsNoPaymentAndF4Cancels)
     ResultFlag = true;
     TFormTJHY dlg;
     WorkModal([&](QWidget* w) {
-        type(w, "edtCardNo", QStringLiteral("D200"));
+        TypeInto(w, "edtCardNo", QStringLiteral("D200"));
         QTest::keyClick(w, Qt::Key_F4);
     });
     EXPECT_EQ(dlg.exec(), 0);
@@ -181,8 +155,8 @@ TEST_F(AddMemberDialogTest, AFailedSaveSaysSoAndKeepsTheDialogOpen)
     TFormTJHY dlg;
     bool stayedOpen = false;
     WorkModal([&](QWidget* w) {
-        type(w, "edtCardNo", QStringLiteral("D300"));
-        type(w, "edtName", QStringLiteral("孙七"));
+        TypeInto(w, "edtCardNo", QStringLiteral("D300"));
+        TypeInto(w, "edtName", QStringLiteral("孙七"));
         QTest::keyClick(w, Qt::Key_F5);
         stayedOpen = QApplication::activeModalWidget() == w;
         QTest::keyClick(w, Qt::Key_F4);

@@ -6,6 +6,7 @@
 
 #include "app/shared_values.h"
 #include "db_fixture.h"
+#include "member_test_helpers.h"
 #include "members/recharge_dialog.h"
 #include "modal.h"
 
@@ -16,37 +17,13 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        exec(QStringLiteral("INSERT INTO czk (id, kmc, yhzl, yhl, ljxf, zhje, yhzlid) VALUES "
-                            "('T1', '存一百送十', '存款优惠', '1.1', 0, 0, 1), ('T3', '十次卡', '计次卡', '', 100, 10, 3)"));
+        AddStoredValueTiers();
         exec(QStringLiteral("INSERT INTO hyxx (hykh, hyxm, klx, klxmc, knje) VALUES "
                             "('K1', '张三', '1', '储值卡', 80), ('K3', '李四', '2', '计次卡', 5)"));
         exec(QStringLiteral("INSERT INTO hyczk (hykh, kid, dqje) VALUES ('K1', 'T1', 80), ('K3', 'T3', 5)"));
         ResultFlag = false;
     }
 
-    static void type(QWidget* w, const char* name, const QString& text)
-    {
-        auto* e = Child<QLineEdit>(w, name);
-        e->setFocus();
-        e->selectAll();
-        QTest::keyClick(e, Qt::Key_Backspace);
-        // Han characters arrive committed by an input method, not as key codes
-        bool ascii = true;
-        for (const QChar c : text)
-            ascii = ascii && c.unicode() < 128;
-        if (ascii)
-            QTest::keyClicks(e, text);
-        else
-            e->insert(text);
-    }
-    void payWith(Qt::Key key, QString* due = nullptr)
-    {
-        WorkModal([key, due](QWidget* pay) {
-            if (due)
-                *due = Child<QLabel>(pay, "bsSkinStdLabel2")->text();
-            QTest::keyClick(pay, key);
-        });
-    }
 };
 
 TEST_F(RechargeDialogTest, StoredValueCardGetsTheBonusCredit)
@@ -58,12 +35,12 @@ TEST_F(RechargeDialogTest, StoredValueCardGetsTheBonusCredit)
         EXPECT_EQ(Child<QLabel>(w, "lblBalance")->text(), QStringLiteral("80"));
         EXPECT_FALSE(Child<QLabel>(w, "lblHint")->isVisible());
         EXPECT_EQ(w->focusWidget(), Child<QLineEdit>(w, "bsSkinNumericEdit3"));
-        type(w, "bsSkinNumericEdit3", QStringLiteral("-200"));
+        TypeInto(w, "bsSkinNumericEdit3", QStringLiteral("-200"));
         EXPECT_EQ(Child<QLineEdit>(w, "bsSkinNumericEdit4")->text(), QStringLiteral("220"));
-        type(w, "edtRemark", QStringLiteral("春节"));
+        TypeInto(w, "edtRemark", QStringLiteral("春节"));
         QTest::keyClick(Child<QLineEdit>(w, "edtRemark"), Qt::Key_Return);  // never saves
         EXPECT_EQ(count("hyjf"), 0);
-        payWith(Qt::Key_F5, &due);
+        AnswerPayment(Qt::Key_F5, &due);
         QTest::keyClick(w, Qt::Key_F5);
     });
     EXPECT_EQ(dlg.exec(), QDialog::Accepted);
@@ -85,17 +62,17 @@ TEST_F(RechargeDialogTest, CountCardRefusesBeforePaymentAndKeepsItsValuesWhenPay
         EXPECT_EQ(Child<QLabel>(w, "lblCreditCaption")->text(), QStringLiteral("充值次数:"));
         EXPECT_EQ(Child<QLabel>(w, "lblHint")->text(), QStringLiteral("提示：充值金额必须是100元的倍数"));
         EXPECT_TRUE(Child<QLabel>(w, "lblHint")->isVisible());
-        type(w, "bsSkinNumericEdit3", QStringLiteral("300"));
+        TypeInto(w, "bsSkinNumericEdit3", QStringLiteral("300"));
         EXPECT_EQ(Child<QLineEdit>(w, "bsSkinNumericEdit4")->text(), QStringLiteral("30"));
-        type(w, "bsSkinNumericEdit3", QStringLiteral("150"));
+        TypeInto(w, "bsSkinNumericEdit3", QStringLiteral("150"));
         EXPECT_EQ(Child<QLineEdit>(w, "bsSkinNumericEdit4")->text(), QStringLiteral("30"));
         EXPECT_TRUE(prompt.shown.isEmpty());  // no box per keystroke
         QTest::keyClick(w, Qt::Key_F5);
         paymentOpenedOnRefusal = QApplication::activeModalWidget() != w;
         EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("储值金额：150必须是100的倍数")});
 
-        type(w, "bsSkinNumericEdit3", QStringLiteral("300"));
-        payWith(Qt::Key_F4);
+        TypeInto(w, "bsSkinNumericEdit3", QStringLiteral("300"));
+        AnswerPayment(Qt::Key_F4);
         QTest::keyClick(w, Qt::Key_F5);
         EXPECT_EQ(QApplication::activeModalWidget(), w);
         EXPECT_EQ(Child<QLineEdit>(w, "bsSkinNumericEdit3")->text(), QStringLiteral("300"));

@@ -1,6 +1,7 @@
 // Recharging stored-value and count cards: the credit by tier kind, the checks
 // before payment, and the three writes as one transaction.
 #include "db_fixture.h"
+#include "member_test_helpers.h"
 #include "members/recharge_engine.h"
 
 namespace {
@@ -10,10 +11,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        exec(QStringLiteral("INSERT INTO czk (id, kmc, yhzl, yhl, ljxf, zhje, yhzlid) VALUES "
-                            "('T1', '存一百送十', '存款优惠', '1.1', 0, 0, 1), "
-                            "('T2', '消费返现', '消费金额转现金', '', 100, 10, 2), "
-                            "('T3', '十次卡', '计次卡', '', 100, 10, 3)"));
+        AddStoredValueTiers();
         addCard(QStringLiteral("K1"), QStringLiteral("T1"), 80);
         addCard(QStringLiteral("K2"), QStringLiteral("T2"), 0.1);
         addCard(QStringLiteral("K3"), QStringLiteral("T3"), 5);
@@ -119,8 +117,11 @@ TEST_F(RechargeTest, RefusesBeforeThePayment)
     addCard(QStringLiteral("LOST"), QStringLiteral("T2"), 0, 1);
     addCard(QStringLiteral("NOTIER"), QStringLiteral("GONE"), 0);
     exec(QStringLiteral("INSERT INTO hyxx (hykh, hyxm, klx, klxmc) VALUES ('D1', '折扣', '0', '折扣卡')"));
-    exec(QStringLiteral("INSERT INTO czk (id, kmc, yhzl, yhl, ljxf, zhje, yhzlid) VALUES ('T4', '坏', '计次卡', '', 0, 10, 3)"));
+    exec(QStringLiteral("INSERT INTO czk (id, kmc, yhzl, yhl, ljxf, zhje, yhzlid) VALUES ('T4', '坏', '计次卡', '', 0, 10, 3), "
+                        "('T5', '坏优惠', '存款优惠', 'abc', 0, 0, 1), ('T6', '零优惠', '存款优惠', '0', 0, 0, 1)"));
     addCard(QStringLiteral("BADSTEP"), QStringLiteral("T4"), 0);
+    addCard(QStringLiteral("BADRATE"), QStringLiteral("T5"), 0);
+    addCard(QStringLiteral("ZERORATE"), QStringLiteral("T6"), 0);
     struct Case {
         const char* what;
         QString card, amount, title, text;
@@ -131,6 +132,9 @@ TEST_F(RechargeTest, RefusesBeforeThePayment)
         {"count 50", "K3", " 50 ", "提示", "储值金额：50必须大于100元"},
         {"count 100.5", "K3", "100.5", "错误", "储值金额必须是整数！"},
         {"count tier step 0", "BADSTEP", "100", "错误", "储值卡优惠设置错误！"},
+        // the payment would buy nothing: the credit box never moves from 0
+        {"kind-1 rate not a number", "BADRATE", "100", "错误", "储值卡优惠设置错误！"},
+        {"kind-1 rate 0", "ZERORATE", "100", "错误", "储值卡优惠设置错误！"},
         {"points on, 95.5", "K2", "95.5", "错误", "储值金额必须是整数！", true},
         {"lost card", "LOST", "100", "错误", "该会员卡处于不可用状态，不能充值！"},
         {"discount card", "D1", "100", "错误", "该会员卡是折扣卡，不能充值！"},
