@@ -16,16 +16,6 @@ GoodsSearchRule NameOrCodeRule(const QString& rawText)
 }
 
 namespace {
-QString likePrefix(const QString& text)
-{
-    // The operator's text is matched literally; only the trailing % is a wildcard.
-    QString t = text;
-    t.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    t.replace(QLatin1Char('%'), QLatin1String("\\%"));
-    t.replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return t + QLatin1Char('%');
-}
-
 QString checkedTable(const QString& table)
 {
     return table.compare(QLatin1String("dhsp"), Qt::CaseInsensitive) == 0 ? QStringLiteral("dhsp")
@@ -48,7 +38,7 @@ void NameOrCodeSearch(const QString& rawText, QSqlQuery& q, const QString& table
     const GoodsSearchRule r = NameOrCodeRule(rawText);
     const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 LIKE ? ESCAPE '\\'")
                             .arg(checkedTable(table), r.byName ? QStringLiteral("spmc") : QStringLiteral("id"));
-    DataModule5->OpenSql(sql, {likePrefix(r.prefix)}, q);
+    DataModule5->OpenSql(sql, {LikePrefix(r.prefix)}, q);
 }
 
 void AllGoods(QSqlQuery& q, const QString& table)

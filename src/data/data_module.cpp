@@ -198,6 +198,18 @@ void TDataModule5::rollback()
     q.exec(QStringLiteral("ROLLBACK"));
 }
 
+QString LikePrefix(const QString& text)
+{
+    QString p;
+    p.reserve(text.size() + 1);
+    for (const QChar c : text) {
+        if (c == u'\\' || c == u'%' || c == u'_')
+            p += u'\\';
+        p += c;
+    }
+    return p + u'%';
+}
+
 Transaction::Transaction(TDataModule5* dm) : m_dm(dm) { m_dm->begin(); }
 
 Transaction::~Transaction()

@@ -69,14 +69,6 @@ bool allDigits(const QString& text)
     return true;
 }
 
-QString likePrefix(const QString& text)
-{
-    QString e = text;
-    e.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    e.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    e.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return e + QLatin1Char('%');
-}
 }  // namespace
 
 TFormTJHY::TFormTJHY(QWidget* owner) : Tmain(owner)
@@ -420,7 +412,7 @@ void TFormTJHY::ReferrerQueryClick()
     if (!text.trimmed().isEmpty()) {
         sql += allDigits(text) ? QStringLiteral(" WHERE hykh LIKE ? ESCAPE '\\'")
                                : QStringLiteral(" WHERE hyxm LIKE ? ESCAPE '\\'");
-        values << likePrefix(text.trimmed());
+        values << LikePrefix(text.trimmed());
     }
     sql += QStringLiteral(" ORDER BY rowid");
     QSqlQuery q;

@@ -16,19 +16,6 @@ bool AllAsciiDigits(const QString& t)
     return true;
 }
 
-// The text followed by the wildcard, with LIKE's own wildcards taken literally.
-QString PrefixPattern(const QString& t)
-{
-    QString p;
-    p.reserve(t.size() + 1);
-    for (QChar c : t) {
-        if (c == u'\\' || c == u'%' || c == u'_')
-            p += u'\\';
-        p += c;
-    }
-    return p + u'%';
-}
-
 }  // namespace
 
 MemberQuery AllMembersQuery() { return {}; }
@@ -44,8 +31,8 @@ MemberQuery MemberSearchQuery(const QString& text)
     if (t.isEmpty())
         return AllMembersQuery();
     if (AllAsciiDigits(t))
-        return {QStringLiteral("hykh LIKE ? ESCAPE '\\'"), {PrefixPattern(t)}};
-    return {QStringLiteral("hyxm LIKE ? ESCAPE '\\'"), {PrefixPattern(t)}};
+        return {QStringLiteral("hykh LIKE ? ESCAPE '\\'"), {LikePrefix(t)}};
+    return {QStringLiteral("hyxm LIKE ? ESCAPE '\\'"), {LikePrefix(t)}};
 }
 
 const QStringList& MemberListColumns()
