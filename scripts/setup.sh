@@ -2,8 +2,8 @@
 # Installs the Debian packages the build and the tests need; does nothing when
 # they are all there. Needs root (or sudo) only when something is missing.
 set -euo pipefail
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-charts-dev libqt6sql6-sqlite
-          qt6-translations-l10n libsodium-dev libicu-dev libxlsxwriter-dev libgtest-dev
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite
+          qt6-translations-l10n libsodium-dev libicu-dev libxlsxwriter-dev zlib1g-dev libgtest-dev
           fonts-noto-cjk sqlite3 xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do

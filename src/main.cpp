@@ -9,8 +9,8 @@
 #include "data/data_module.h"
 #include "shell/login_dialog.h"
 #include "shell/main_window.h"
-#include "shell/message_box_ui.h"
-#include "shell/receipt_preview_form.h"
+#include "widgets/message_box_ui.h"
+#include "consumption/receipt_preview_form.h"
 
 int main(int argc, char** argv)
 {

@@ -26,22 +26,12 @@
 #include "app/shared_values.h"
 #include "consumption/basket.h"
 #include "consumption/checkout_engine.h"
-#include "consumption/payment_dialog.h"
+#include "payment/payment_dialog.h"
+#include "widgets/form_helpers.h"
+#include "widgets/number_fields.h"
 #include "consumption/receipt.h"
-#include "settings/receipt_settings.h"
-#include "shell/receipt_preview_form.h"
-
-QTableView* MakeReadOnlyGrid(QWidget* parent)
-{
-    auto* v = new QTableView(parent);
-    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    v->setSelectionBehavior(QAbstractItemView::SelectRows);
-    v->setSelectionMode(QAbstractItemView::SingleSelection);
-    v->verticalHeader()->hide();
-    v->verticalHeader()->setDefaultSectionSize(24);
-    v->horizontalHeader()->setStretchLastSection(true);
-    return v;
-}
+#include "app/receipt_settings.h"
+#include "consumption/receipt_preview_form.h"
 
 namespace {
 

@@ -17,8 +17,6 @@ class QStandardItemModel;
 class QTableView;
 class QWidget;
 
-// A read-only grid that selects whole rows, one at a time.
-QTableView* MakeReadOnlyGrid(QWidget* parent);
 
 class TFrmADDHYXF : public QDialog {
     Q_OBJECT

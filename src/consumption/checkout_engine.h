@@ -18,7 +18,7 @@
 #include <QList>
 #include <optional>
 
-#include "consumption/payment.h"
+#include "payment/payment.h"
 #include "consumption/receipt.h"
 #include "data/formats.h"
 

@@ -32,6 +32,7 @@
 
 #if __has_include("members/add_member_dialog.h")
 #include "members/add_member_dialog.h"
+#include "widgets/form_helpers.h"
 #define HUIYUAN_HAS_ADD_MEMBER 1
 #endif
 
@@ -54,36 +55,6 @@ public:
         p->restore();
     }
 };
-
-// A read-only grid with a one-row footer kept aligned with its columns.
-QTableView* makeGridWithFooter(QWidget* parent, QVBoxLayout* into, const char* name, const QStringList& headers,
-                               QStandardItemModel*& model, QStandardItemModel*& footer)
-{
-    auto* grid = MakeReadOnlyGrid(parent);
-    grid->setObjectName(QLatin1String(name));
-    model = new QStandardItemModel(0, headers.size(), grid);
-    model->setHorizontalHeaderLabels(headers);
-    grid->setModel(model);
-
-    auto* foot = MakeReadOnlyGrid(parent);
-    foot->setObjectName(QLatin1String(name) + QStringLiteral("Footer"));
-    foot->horizontalHeader()->hide();
-    foot->setSelectionMode(QAbstractItemView::NoSelection);
-    foot->setFocusPolicy(Qt::NoFocus);
-    foot->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    foot->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    footer = new QStandardItemModel(1, headers.size(), foot);
-    foot->setModel(footer);
-    foot->setFixedHeight(26);
-    foot->setStyleSheet(QStringLiteral("QTableView { background: #f0f0f0; font-weight: bold; }"));
-    QObject::connect(grid->horizontalHeader(), &QHeaderView::sectionResized, foot,
-                     [foot](int i, int, int w) { foot->setColumnWidth(i, w); });
-    QObject::connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, foot->horizontalScrollBar(),
-                     &QScrollBar::setValue);
-    into->addWidget(grid, 1);
-    into->addWidget(foot);
-    return grid;
-}
 
 void setRow(QStandardItemModel* m, int row, const QStringList& values)
 {
@@ -229,12 +200,12 @@ void TFrmHYXF::buildUi()
     leftCol->setSpacing(0);
     auto* rightCol = new QVBoxLayout;
     rightCol->setSpacing(0);
-    DBGridEh2 = makeGridWithFooter(historyView, leftCol, "DBGridEh2",
+    DBGridEh2 = MakeGridWithFooter(historyView, leftCol, "DBGridEh2",
                                    {QStringLiteral("消费日期"), QStringLiteral("消费金额"), QStringLiteral("所得积分"),
                                     QStringLiteral("备注"), QStringLiteral("操作员")},
                                    historyModel, historyFooter);
     DBGridEh2->setColumnWidth(0, 150);
-    DBGridEh3 = makeGridWithFooter(historyView, rightCol, "DBGridEh3",
+    DBGridEh3 = MakeGridWithFooter(historyView, rightCol, "DBGridEh3",
                                    {QStringLiteral("商品名称"), QStringLiteral("单价"), QStringLiteral("数量"),
                                     QStringLiteral("合计金额")},
                                    goodsModel, goodsFooter);

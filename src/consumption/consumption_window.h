@@ -3,7 +3,7 @@
 // time: lookup by card or name, the member panel, card state, history with the
 // goods of the chosen consumption, the remark, and every operation on the
 // member's consumptions.
-#include "shell/tmain_page.h"
+#include "widgets/tmain_page.h"
 
 class QLabel;
 class QLineEdit;

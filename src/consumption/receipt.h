@@ -13,7 +13,7 @@
 #include <functional>
 
 #include "data/formats.h"
-#include "settings/receipt_settings.h"
+#include "app/receipt_settings.h"
 
 class QWidget;
 

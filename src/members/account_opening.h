@@ -7,7 +7,7 @@
 #include <QString>
 #include <optional>
 
-#include "consumption/payment.h"
+#include "payment/payment.h"
 #include "data/formats.h"
 
 // Card types in the order of the dialog's list; `hyxx.klx` is this number as text.

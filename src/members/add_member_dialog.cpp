@@ -24,9 +24,10 @@
 #include "app/clock.h"
 #include "app/prompt.h"
 #include "app/shared_values.h"
-#include "consumption/payment_dialog.h"
+#include "payment/payment_dialog.h"
+#include "widgets/number_fields.h"
 #include "data/data_module.h"
-#include "members/member_form_ui.h"
+#include "widgets/form_helpers.h"
 
 namespace {
 const QString kUsable = QStringLiteral("可用");

@@ -6,7 +6,7 @@
 #include <QList>
 
 #include "members/account_opening.h"
-#include "shell/tmain_page.h"
+#include "widgets/tmain_page.h"
 
 class QCheckBox;
 class QComboBox;

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "members/member_store.h"
-#include "shell/tmain_page.h"
+#include "widgets/tmain_page.h"
 
 class QAction;
 class QLineEdit;

@@ -11,8 +11,9 @@
 
 #include "app/prompt.h"
 #include "app/shared_values.h"
-#include "consumption/payment_dialog.h"
-#include "members/member_form_ui.h"
+#include "payment/payment_dialog.h"
+#include "widgets/number_fields.h"
+#include "widgets/form_helpers.h"
 
 namespace {
 QLabel* valueLabel(const char* name, QWidget* parent)

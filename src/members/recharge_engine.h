@@ -5,7 +5,7 @@
 #include <QString>
 #include <optional>
 
-#include "consumption/payment.h"
+#include "payment/payment.h"
 #include "data/formats.h"
 #include "members/account_opening.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/tmain_page.h"
+#include "widgets/tmain_page.h"
 
 // Settings hub: hosts the settings pages.
 class TFrmXTSZ : public Tmain {

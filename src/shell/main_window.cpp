@@ -26,7 +26,7 @@
 #include "shell/login_dialog.h"
 #include "shell/operator_login.h"
 #include "shell/startup_tasks.h"
-#include "shell/tmain_page.h"
+#include "widgets/tmain_page.h"
 
 namespace {
 QAction* addItem(QMenu* menu, const char* name, const QString& text)

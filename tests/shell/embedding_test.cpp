@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "shell/tmain_page.h"
+#include "widgets/tmain_page.h"
 
 namespace {
 class KeyPage : public Tmain {

@@ -21,7 +21,7 @@
 #include "shell/login_dialog.h"
 #include "shell/main_window.h"
 #include "shell/startup_tasks.h"
-#include "shell/tmain_page.h"
+#include "widgets/tmain_page.h"
 
 namespace {
 void LoginAs(QWidget* dialog, const QString& name, const QString& password)

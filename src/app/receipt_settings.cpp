@@ -1,4 +1,4 @@
-#include "settings/receipt_settings.h"
+#include "app/receipt_settings.h"
 
 #include "app/ini_file.h"
 #include "app/shared_values.h"

@@ -7,7 +7,7 @@
 #include <QToolButton>
 
 #include "modal.h"
-#include "shell/receipt_preview_form.h"
+#include "consumption/receipt_preview_form.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "app/shared_values.h"
-#include "consumption/payment_dialog.h"
+#include "payment/payment_dialog.h"
 #include "modal.h"
 #include "scripted_prompt.h"
 

@@ -1,4 +1,4 @@
-#include "consumption/payment_dialog.h"
+#include "payment/payment_dialog.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -8,44 +8,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "app/prompt.h"
 #include "app/shared_values.h"
-#include "consumption/payment_rules.h"
+#include "payment/payment_rules.h"
+#include "widgets/number_fields.h"
 
 namespace {
-
-class NumberKeyFilter : public QObject {
-public:
-    NumberKeyFilter(QLineEdit* edit, bool decimals) : QObject(edit), m_edit(edit), m_decimals(decimals) {}
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched != m_edit || event->type() != QEvent::KeyPress)
-            return false;
-        auto* ke = static_cast<QKeyEvent*>(event);
-        if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-            return false;
-        const QString t = ke->text();
-        if (t.isEmpty() || !t.at(0).isPrint())
-            return false;  // Backspace, arrows, Enter, function keys
-        const QChar c = t.at(0);
-        if (t.size() == 1 && c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            return false;
-        if (t.size() == 1 && c == QLatin1Char('.') && m_decimals &&
-            (!m_edit->text().contains(QLatin1Char('.')) || m_edit->selectedText().contains(QLatin1Char('.'))))
-            return false;
-        Beep();
-        return true;
-    }
-
-private:
-    QLineEdit* m_edit;
-    bool m_decimals;
-};
 
 QLabel* caption(const QString& text, QWidget* parent)
 {
@@ -55,13 +26,6 @@ QLabel* caption(const QString& text, QWidget* parent)
 }
 
 }  // namespace
-
-void MakeNumberField(QLineEdit* edit, bool decimals)
-{
-    edit->installEventFilter(new NumberKeyFilter(edit, decimals));
-    const QRegularExpression re(decimals ? QStringLiteral("\\d*(\\.\\d{0,4})?") : QStringLiteral("\\d*"));
-    edit->setValidator(new QRegularExpressionValidator(re, edit));
-}
 
 TFrmSFCT::TFrmSFCT(QWidget* owner) : QDialog(owner)
 {

@@ -10,11 +10,6 @@ class QButtonGroup;
 class QPushButton;
 class QStackedWidget;
 
-// Number fields: digits, Backspace and (decimal fields) one point; no minus
-// sign. Any other printable key is dropped with a beep. Pasted text must be
-// a plain number too.
-void MakeNumberField(QLineEdit* edit, bool decimals);
-
 class TFrmSFCT : public QDialog {
     Q_OBJECT
 public:

@@ -1,4 +1,4 @@
-#include "consumption/payment.h"
+#include "payment/payment.h"
 
 #include "app/shared_values.h"
 

@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "settings/receipt_settings.h"
+#include "app/receipt_settings.h"
 
 namespace {
 QString ReadFile(const QString& path)

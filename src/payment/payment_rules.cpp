@@ -1,4 +1,4 @@
-#include "consumption/payment_rules.h"
+#include "payment/payment_rules.h"
 
 QString PayMethodName(const QString& code)
 {

@@ -1,4 +1,4 @@
-#include "shell/receipt_preview_form.h"
+#include "consumption/receipt_preview_form.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "shell/tmain_page.h"
+#include "widgets/tmain_page.h"
 
 #include <QChildEvent>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "shell/receipt_report.h"
+#include "consumption/receipt_report.h"
 
 #include <QFont>
 #include <QPainter>

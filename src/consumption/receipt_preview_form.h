@@ -3,7 +3,7 @@
 // unseen for the checkout, and shows it in a preview for a reprint.
 #include <QDialog>
 
-#include "shell/receipt_report.h"
+#include "consumption/receipt_report.h"
 
 class QPrinter;
 class QPrintPreviewWidget;

@@ -1,4 +1,4 @@
-#include "shell/message_box_ui.h"
+#include "widgets/message_box_ui.h"
 
 #include <QApplication>
 #include <QFileDialog>

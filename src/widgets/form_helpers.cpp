@@ -1,0 +1,66 @@
+#include "widgets/form_helpers.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+QPushButton* PlainButton(const QString& text, const char* name, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    return b;
+}
+
+void AddCaptioned(QGridLayout* grid, const QString& caption, QWidget* field, int row, int column)
+{
+    grid->addWidget(new QLabel(caption, field->parentWidget()), row, column);
+    grid->addWidget(field, row, column + 1);
+}
+
+QTableView* MakeReadOnlyGrid(QWidget* parent)
+{
+    auto* v = new QTableView(parent);
+    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->setSelectionBehavior(QAbstractItemView::SelectRows);
+    v->setSelectionMode(QAbstractItemView::SingleSelection);
+    v->verticalHeader()->hide();
+    v->verticalHeader()->setDefaultSectionSize(24);
+    v->horizontalHeader()->setStretchLastSection(true);
+    return v;
+}
+
+QTableView* MakeGridWithFooter(QWidget* parent, QVBoxLayout* into, const char* name, const QStringList& headers,
+                               QStandardItemModel*& model, QStandardItemModel*& footer)
+{
+    auto* grid = MakeReadOnlyGrid(parent);
+    grid->setObjectName(QLatin1String(name));
+    model = new QStandardItemModel(0, headers.size(), grid);
+    model->setHorizontalHeaderLabels(headers);
+    grid->setModel(model);
+
+    auto* foot = MakeReadOnlyGrid(parent);
+    foot->setObjectName(QLatin1String(name) + QStringLiteral("Footer"));
+    foot->horizontalHeader()->hide();
+    foot->setSelectionMode(QAbstractItemView::NoSelection);
+    foot->setFocusPolicy(Qt::NoFocus);
+    foot->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    foot->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    footer = new QStandardItemModel(1, headers.size(), foot);
+    foot->setModel(footer);
+    foot->setFixedHeight(26);
+    foot->setStyleSheet(QStringLiteral("QTableView { background: #f0f0f0; font-weight: bold; }"));
+    QObject::connect(grid->horizontalHeader(), &QHeaderView::sectionResized, foot,
+                     [foot](int i, int, int w) { foot->setColumnWidth(i, w); });
+    QObject::connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, foot->horizontalScrollBar(),
+                     &QScrollBar::setValue);
+    into->addWidget(grid, 1);
+    into->addWidget(foot);
+    return grid;
+}

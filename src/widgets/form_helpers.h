@@ -1,0 +1,24 @@
+#pragma once
+// Small builders the dialogs and pages share: buttons Enter never presses,
+// captioned fields, read-only grids and grids with a footer row.
+#include <QString>
+#include <QStringList>
+
+class QGridLayout;
+class QPushButton;
+class QStandardItemModel;
+class QTableView;
+class QVBoxLayout;
+class QWidget;
+
+// A push button that Enter never presses: neither default nor autoDefault.
+QPushButton* PlainButton(const QString& text, const char* name, QWidget* parent);
+// A caption label at (row, column) of grid with its field in the next column.
+void AddCaptioned(QGridLayout* grid, const QString& caption, QWidget* field, int row, int column);
+
+// A read-only grid: whole rows selected, one at a time, no row numbers.
+QTableView* MakeReadOnlyGrid(QWidget* parent);
+// A read-only grid named name with a one-row footer grid below it (named
+// name + "Footer") kept aligned with its columns; both added to into.
+QTableView* MakeGridWithFooter(QWidget* parent, QVBoxLayout* into, const char* name, const QStringList& headers,
+                               QStandardItemModel*& model, QStandardItemModel*& footer);

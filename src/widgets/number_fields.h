@@ -1,0 +1,54 @@
+#pragma once
+// Input handling shared by every dialog: number fields, the settings key
+// filters, Enter moving the focus, defaults on leaving a field, and the one
+// parse that runs before a number is used.
+#include <QString>
+#include <QList>
+
+class QLineEdit;
+class QWidget;
+
+// Full-width digits and point ("１２．５", as a Chinese input method types them
+// in full-width mode) read as their ASCII forms; everything else is kept.
+QString NormalizeDigits(const QString& text);
+
+// Longest text a number field takes: 13 whole digits, a point and 4 decimals
+// stay far inside what the exact money type holds.
+constexpr int kNumberFieldMaxLength = 18;
+
+// Number fields of the checkout and member dialogs: digits, Backspace and
+// (decimal fields) one point; no minus sign. Any other printable key is
+// dropped with a beep. Pasted text and input-method commits pass through the
+// same rule, full-width digits taken as ASCII.
+void MakeNumberField(QLineEdit* edit, bool decimals);
+
+// The settings key filters. Decimal: digits and a point while the whole text
+// holds none (the selection does not count). Digit: digits only. Both refuse
+// Ctrl+C/V/X and any other control key with a beep; Backspace, Tab, Enter and
+// keys without text pass. Input-method commits are filtered alike.
+void DecimalKeyFilter(QLineEdit* edit);
+void DigitKeyFilter(QLineEdit* edit);
+
+// Enter (Return or the keypad's Enter) in each widget moves the focus to the
+// next one of the chain; the last has no Enter handling. Never saves.
+void EnterMovesFocus(const QList<QWidget*>& chain);
+
+// On leaving the field with only blanks in it, the text becomes defaultText.
+void ExitDefault(QLineEdit* edit, const QString& defaultText);
+
+// The one parse before a number field's value is used or written. Accepts
+// plain non-negative numbers ("12", "0.5", full-width too); refuses a lone
+// ".", a trailing ".", a sign, letters, more than 4 decimals, more than 13
+// whole digits, an empty text, and (wholeOnly) a fraction. On refusal error
+// holds the message.
+struct FieldNumber {
+    bool ok = false;
+    double value = 0;
+    QString text;   // normalised text that was read
+    QString error;  // "<caption>不正确！" on refusal
+};
+FieldNumber ReadFieldNumber(const QString& text, const QString& caption, bool wholeOnly = false);
+
+// Reads edit through ReadFieldNumber; on refusal shows the error (title "错误",
+// information icon), puts the focus on the field and returns false.
+bool CheckFieldNumber(QLineEdit* edit, const QString& caption, double* value, bool wholeOnly = false);
