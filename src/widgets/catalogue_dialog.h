@@ -1,0 +1,91 @@
+#pragma once
+// The add/modify protocol between a catalogue page and its dialog, built once
+// for every catalogue of the settings.
+//
+// A dialog has Action1 "关闭(F4)" (close, nothing saved), Action2 "保存(F5)" (the
+// add save) and Action3 "保存(F5)" (the modify save); its save button
+// bsSkinXFormButton1 runs Action2 until the page switches the dialog to modify
+// a row, after which the button and F5 run Action3 and Action2 is gone. Modify
+// mode shows the dialog's bound fields (laid over the plain ones) filled from
+// the row, keyed by the row's original key.
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <functional>
+
+#include "data/catalogue_save.h"
+
+class QAction;
+class QGridLayout;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+class CatalogueDialog : public QDialog {
+    Q_OBJECT
+public:
+    ~CatalogueDialog() override;
+
+    // Switches to modifying the row whose key is originalKey: rebinds the save
+    // button and F5 to Action3, drops Action2, shows the bound fields and lets
+    // the dialog fill them (LoadRow). Call before the dialog is shown.
+    void BeginModify(const QString& originalKey);
+    bool IsModify() const { return m_modify; }
+    QString OriginalKey() const { return m_key; }
+
+    QAction* Action1 = nullptr;
+    QAction* Action2 = nullptr;
+    QAction* Action3 = nullptr;
+    QPushButton* bsSkinXFormButton1 = nullptr;  // 保存(F5)
+    QPushButton* bsSkinXFormButton2 = nullptr;  // 关闭(F4)
+
+public slots:
+    void Action1Execute();
+    virtual void Action2Execute() = 0;
+    virtual void Action3Execute() = 0;
+
+protected:
+    CatalogueDialog(QWidget* owner, const QString& caption, const char* objectName);
+
+    // The dialog's fields go here, above the button row.
+    QVBoxLayout* Body() const { return m_body; }
+    // A bound field laid exactly over plain in its grid cell; hidden until
+    // modify mode, where it replaces plain.
+    QLineEdit* AddBoundField(QGridLayout* grid, QLineEdit* plain, const char* objectName);
+    // Fills the bound fields from the row named by OriginalKey().
+    virtual void LoadRow() {}
+
+    // A refused check: shows text (title "错误", information icon), puts the
+    // focus on focus when given, and returns false. The dialog stays open.
+    bool Refuse(const QString& text, QWidget* focus = nullptr);
+    // Shows what a save that did not commit came to: a refusal as a check
+    // message, a failure as "操作失败，数据未保存：" + the error (title "错误").
+    // Returns whether the save was committed.
+    bool Report(const SaveResult& result, QWidget* focus = nullptr);
+    // After a committed add: "输入成功！" (title "提示"), ResultFlag 1, close.
+    void FinishAdd();
+    // After a committed modify: ResultFlag 1, close.
+    void FinishModify();
+
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void saveClicked();
+    QVBoxLayout* m_body = nullptr;
+    QList<QPair<QLineEdit*, QLineEdit*>> m_bound;
+    bool m_modify = false;
+    bool m_centred = false;
+    QString m_key;
+};
+
+// Page side of the protocol. Add: ResultFlag 0, run the dialog modally,
+// destroy it; returns whether it saved (reload the list when it did).
+bool RunCatalogueAdd(CatalogueDialog* dialog);
+// Modify: as add, with the dialog switched to modify the row of originalKey;
+// the page reloads its list afterwards in any case.
+bool RunCatalogueModify(CatalogueDialog* dialog, const QString& originalKey);
+// "操作失败，数据未保存：" + error under the title "错误".
+void ShowSaveFailure(QWidget* parent, const QString& error);
+// The delete question "你确信要删除吗？" (title "提示", OK/Cancel).
+bool ConfirmDelete(QWidget* parent);
