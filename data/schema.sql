@@ -400,8 +400,9 @@ CREATE INDEX idx_hyxx_kmc ON hyxx (kmc);
 CREATE INDEX idx_hyjf_hykh ON hyjf (hykh);
 CREATE INDEX idx_hyjf_jfrq ON hyjf (jfrq);
 CREATE INDEX idx_xfxx_xfrq ON xfxx (xfrq);
--- Serves lookups by card alone too, and the latest consumption per member without the table.
-CREATE INDEX idx_xfxx_hykh_xfrq ON xfxx (hykh, xfrq);
+-- Serves lookups by card alone too, the latest consumption per member without the table, and
+-- a member's history in its shown order (date, then number) without sorting.
+CREATE INDEX idx_xfxx_hykh_xfrq ON xfxx (hykh, xfrq, id);
 CREATE INDEX idx_xfsp_xfid ON xfsp (xfid);
 CREATE INDEX idx_xfsp_hykh ON xfsp (hykh);
 CREATE INDEX idx_xfsp_spid ON xfsp (spid);
@@ -412,6 +413,8 @@ CREATE INDEX idx_tempxf_hykh ON tempxf (hykh);
 CREATE INDEX idx_tempygtc_tempxfid ON tempygtc (tempxfid);
 CREATE INDEX idx_tempygtc_tempspid ON tempygtc (tempspid);
 CREATE INDEX idx_sp_lbid ON sp (lbid);
+-- Name searches are case-insensitive LIKE prefixes, which only a NOCASE index serves.
+CREATE INDEX idx_sp_spmc ON sp (spmc COLLATE NOCASE);
 CREATE INDEX idx_spjh_rq ON spjh (rq);
 CREATE INDEX idx_spjh_spid ON spjh (spid);
 CREATE INDEX idx_dhspjl_hykh ON dhspjl (hykh);
@@ -419,6 +422,11 @@ CREATE INDEX idx_dhspjl_dhrq ON dhspjl (dhrq);
 CREATE INDEX idx_tssp_spid ON tssp (spid);
 CREATE INDEX idx_tx_hykh ON tx (hykh);
 CREATE INDEX idx_tx_txfs ON tx (txfs);
+-- The few reminders marked due today, found without reading the others.
+CREATE INDEX idx_tx_richtime ON tx (richtime);
+-- The start-up expiry pass visits only usable cards whose expiry date has passed.
+CREATE INDEX idx_hyczk_expiry ON hyczk (kzt, jzzt, jzrq);
+CREATE INDEX idx_hyzkk_expiry ON hyzkk (kzt, jzzt, jzrq);
 
 -- Rows an empty database holds
 

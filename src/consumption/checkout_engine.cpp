@@ -35,7 +35,11 @@ Money toTwoPlaces(Money m)
 QString ConsumptionIdFor(const QDate& day)
 {
     const QString t = day.toString(QStringLiteral("yyyyMMdd"));
-    QSqlQuery q = ReadBound(QStringLiteral("SELECT max(id) AS idm FROM xfxx WHERE id LIKE ?"), {t + QStringLiteral("%")});
+    // The day's numbers as a range of the id index: the next text after the day's prefix
+    // bounds it (a case-insensitive LIKE would walk the whole index on a day without numbers).
+    QString after = t;
+    after[after.size() - 1] = QChar(after.back().unicode() + 1);
+    QSqlQuery q = ReadBound(QStringLiteral("SELECT max(id) AS idm FROM xfxx WHERE id >= ? AND id < ?"), {t, after});
     int seq = 10001;
     if (q.next()) {
         const QString idm = q.value(0).toString().trimmed();

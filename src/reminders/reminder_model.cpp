@@ -239,7 +239,8 @@ bool DueTodayService::recompute(const QDate& today)
     QList<qint64> due;
     try {
         Transaction t(m_dm);
-        m_dm->Exec(QStringLiteral("UPDATE tx SET richtime=0"));
+        // Only the rows marked last time: the index on richtime finds them.
+        m_dm->Exec(QStringLiteral("UPDATE tx SET richtime=0 WHERE richtime=1"));
 
         // Modes in the order birthday, once, weekly, monthly, yearly. A read
         // that fails leaves its mode with nothing due; the others go on.

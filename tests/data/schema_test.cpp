@@ -290,12 +290,13 @@ TEST_F(SchemaTest, TierColumnsKeepTheirWidths) {
 // Lists and reports over large tables filter, join and sort on these columns.
 TEST_F(SchemaTest, IndexesServeTheFiltersAndJoins) {
   const std::pair<const char*, const char*> needed[] = {
-      {"hyxx", "hyxm"},     {"hyxx", "jrrq"},    {"hyxx", "klx"},     {"xfxx", "hykh,xfrq"},
+      {"hyxx", "hyxm"},     {"hyxx", "jrrq"},    {"hyxx", "klx"},     {"xfxx", "hykh,xfrq,id"},
       {"xfxx", "xfrq"},     {"xfsp", "xfid"},    {"xfsp", "hykh"},    {"xfsp", "spid"},
       {"hyjf", "hykh"},     {"hyjf", "jfrq"},    {"ygtc", "xsid"},    {"ygtc", "rq"},
       {"ygtc", "yg,rq"},    {"dhspjl", "hykh"},  {"dhspjl", "dhrq"},  {"spjh", "rq"},
       {"spjh", "spid"},     {"tx", "hykh"},      {"tx", "txfs"},      {"tempxf", "hykh"},
-      {"sp", "lbid"},
+      {"sp", "lbid"},       {"sp", "spmc"},      {"tx", "richtime"},
+      {"hyczk", "kzt,jzzt,jzrq"},                {"hyzkk", "kzt,jzzt,jzrq"},
   };
   for (const auto& [table, columns] : needed) {
     QStringList found;
