@@ -13,6 +13,10 @@
 --   * card numbers, goods and category codes, operator numbers and names typed by a person
 --     compare without regard to case (COLLATE NOCASE), and an index on such a column uses it
 
+-- Several counters may open the file at once: it is in WAL mode from the first statement,
+-- so two programs starting on a new file never race to switch it.
+PRAGMA journal_mode=WAL;
+
 -- Members and card accounts
 
 CREATE TABLE hyxx (
@@ -139,6 +143,8 @@ CREATE TABLE ygtc (
 );
 
 -- Scratch tables of the checkout and of the pickers: emptied and refilled by their dialogs.
+-- The program works on temporary tables of the same names, private to each running copy;
+-- these stay for other programs that rely on them.
 
 CREATE TABLE tempxf (
     id     INTEGER PRIMARY KEY AUTOINCREMENT,

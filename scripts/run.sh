@@ -3,17 +3,21 @@
 # starts the program.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# A desktop program needs a screen: without one, say so before doing anything.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "huiyuan: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); start it from a desktop session." >&2
+  exit 1
+fi
 bash "$root/scripts/setup.sh"
 bash "$root/scripts/build.sh"
 datadir="$root/build/data"
 if [ ! -f "$datadir/dalvin.db" ]; then
   mkdir -p "$datadir"
   chmod 700 "$datadir"
-  sqlite3 "$datadir/dalvin.db.new" < "$root/data/schema.sql"
+  rm -f "$datadir/dalvin.db.new"
+  # schema.sql switches the file to WAL first; sqlite3 answers "wal".
+  sqlite3 -bail "$datadir/dalvin.db.new" < "$root/data/schema.sql" >/dev/null
   mv "$datadir/dalvin.db.new" "$datadir/dalvin.db"
   echo "prepared an empty database: $datadir/dalvin.db"
-fi
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-  exec xvfb-run -a "$root/build/huiyuan" "$@"
 fi
 exec "$root/build/huiyuan" "$@"

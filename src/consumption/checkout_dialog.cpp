@@ -1,4 +1,5 @@
 #include "consumption/checkout_dialog.h"
+#include "widgets/form_placement.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -67,6 +68,7 @@ TFrmADDHYXF::TFrmADDHYXF(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("TFrmADDHYXF"));
     setWindowTitle(QStringLiteral("增加会员消费"));
+    PrepareModalForm(this);
     setModal(true);
 
     auto* root = new QVBoxLayout(this);

@@ -1,4 +1,5 @@
 #include "consumption/receipt_preview_form.h"
+#include "widgets/form_placement.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -28,6 +29,7 @@ Tfpreview::Tfpreview(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("Tfpreview"));
     setWindowTitle(QStringLiteral("报表预览"));
+    PrepareModalForm(this);
     QFont f;
     f.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC")});
     f.setPointSize(9);

@@ -20,6 +20,33 @@ void logError(const QString& what, const QSqlError& e, const QString& sql)
                                 .toUtf8();
     std::fputs(line.constData(), stderr);
 }
+// The checkout basket, the pickers' lists and their commission shares belong to
+// one running program: another counter on the same file must never see them.
+// Temporary tables of the same names live with this connection only, and SQLite
+// finds them before the tables of the same names in the file.
+const char* const kScratchTables[] = {
+    "CREATE TEMP TABLE tempxf (id INTEGER PRIMARY KEY AUTOINCREMENT, spid TEXT COLLATE NOCASE, "
+    "hykh TEXT COLLATE NOCASE, spmc TEXT, dj REAL DEFAULT 0, sl REAL DEFAULT 0, dzl REAL DEFAULT 0, "
+    "hjje REAL DEFAULT 0, zhje REAL DEFAULT 0)",
+    "CREATE TEMP TABLE tempsp (id INTEGER PRIMARY KEY AUTOINCREMENT, spid TEXT COLLATE NOCASE, "
+    "hykh TEXT COLLATE NOCASE, spmc TEXT, dj REAL DEFAULT 0, sl REAL DEFAULT 0, dzl REAL DEFAULT 0, "
+    "hjje REAL DEFAULT 0, zhje REAL DEFAULT 0)",
+    "CREATE TEMP TABLE tempygtc (yg INTEGER DEFAULT 0, tcje REAL DEFAULT 0, rq TEXT, hykh TEXT COLLATE NOCASE, "
+    "sl REAL DEFAULT 0, xfje REAL DEFAULT 0, tclb INTEGER DEFAULT 0, spid TEXT COLLATE NOCASE, "
+    "tempspid INTEGER DEFAULT 0, tempxfid INTEGER DEFAULT 0, xsid TEXT)",
+    "CREATE INDEX temp.idx_tempxf_hykh ON tempxf (hykh)",
+    "CREATE INDEX temp.idx_tempygtc_tempxfid ON tempygtc (tempxfid)",
+    "CREATE INDEX temp.idx_tempygtc_tempspid ON tempygtc (tempspid)",
+};
+
+bool createScratchTables(QSqlQuery& q)
+{
+    for (const char* sql : kScratchTables) {
+        if (!q.exec(QString::fromLatin1(sql)))
+            return false;
+    }
+    return true;
+}
 }  // namespace
 
 TDataModule5::TDataModule5()
@@ -73,6 +100,14 @@ bool TDataModule5::Connect(const QString& path)
             return false;
         }
         q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+        if (!createScratchTables(q)) {
+            logError(QStringLiteral("open"), q.lastError(), path);
+            q = QSqlQuery();
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_connName);
+            return false;
+        }
     }
     return true;
 }

@@ -1,4 +1,5 @@
 #include "members/add_member_dialog.h"
+#include "widgets/form_placement.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -76,6 +77,7 @@ TFormTJHY::TFormTJHY(QWidget* owner) : Tmain(owner)
 {
     setObjectName(QStringLiteral("TFormTJHY"));
     setWindowTitle(QStringLiteral("添加会员"));
+    PrepareModalForm(this);
     setAttribute(Qt::WA_DeleteOnClose, false);
     PayConfirmed = false;  // FormCreate
 

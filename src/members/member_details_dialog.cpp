@@ -1,4 +1,5 @@
 #include "members/member_details_dialog.h"
+#include "widgets/form_placement.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -29,6 +30,7 @@ TFrmCKHHXX::TFrmCKHHXX(const QSqlRecord& member, QWidget* parent) : QDialog(pare
 {
     setObjectName(QStringLiteral("TFrmCKHHXX"));
     setWindowTitle(QStringLiteral("查看会员信息"));
+    PrepareModalForm(this);
 
     struct Row {
         const char* caption;

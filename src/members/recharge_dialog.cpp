@@ -1,4 +1,5 @@
 #include "members/recharge_dialog.h"
+#include "widgets/form_placement.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -29,6 +30,7 @@ TFrmHYKCZ::TFrmHYKCZ(QWidget* owner, const QString& cardNo) : QDialog(owner)
 {
     setObjectName(QStringLiteral("TFrmHYKCZ"));
     setWindowTitle(QStringLiteral("会员卡充值"));
+    PrepareModalForm(this);
 
     auto* root = new QVBoxLayout(this);
     auto* grid = new QGridLayout;

@@ -1,4 +1,5 @@
 #include "payment/payment_dialog.h"
+#include "widgets/form_placement.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -31,6 +32,7 @@ TFrmSFCT::TFrmSFCT(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("TFrmSFCT"));
     setWindowTitle(QStringLiteral("收费窗体"));
+    PrepareModalForm(this);
     setModal(true);
 
     QFont big = font();

@@ -1,4 +1,5 @@
 #include "shell/login_dialog.h"
+#include "widgets/form_placement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -28,6 +29,8 @@ TFormLogin::TFormLogin(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("TFormLogin"));
     setWindowTitle(QStringLiteral("会员消费管理系统登录"));
     setModal(true);
+    // The first login opens before the main window has settled: centre it on the screen.
+    PrepareModalForm(this, FormPlacement::ScreenCentre);
 
     auto* banner = new QLabel(QStringLiteral("会员消费管理系统"), this);
     banner->setAlignment(Qt::AlignCenter);

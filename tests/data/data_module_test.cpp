@@ -3,7 +3,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "app/shared_values.h"
@@ -96,4 +99,89 @@ TEST(DataModuleOpen, MissingOrForeignFileShowsMessageAndCreatesNothing)
         EXPECT_EQ(b.text, QStringLiteral("无法链接到数据库"));
     }
     SetPrompts(nullptr);
+}
+
+namespace {
+// name|type|notnull|default|pk of every column, as SQLite describes the table.
+QStringList ColumnsOf(TDataModule5& dm, const QString& schema, const QString& table)
+{
+    QSqlQuery q;
+    dm.OpenSql(QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, table), {}, q);
+    QStringList cols;
+    while (q.next())
+        cols << QStringLiteral("%1|%2|%3|%4|%5")
+                    .arg(q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                         q.value(4).toString(), q.value(5).toString());
+    return cols;
+}
+}  // namespace
+
+// Two counters on one file: each program's basket, picked lines and commission
+// shares are its own, and the tables in the file stay untouched.
+TEST_F(DataModuleTest, ScratchTablesArePrivateToEachProgram)
+{
+    TDataModule5 other;
+    ASSERT_TRUE(other.Connect(programDir() + QStringLiteral("data/dalvin.db")));
+    for (const QString table : {QStringLiteral("tempxf"), QStringLiteral("tempsp"), QStringLiteral("tempygtc")}) {
+        SCOPED_TRACE(table.toStdString());
+        const QStringList cols = ColumnsOf(*dm, QStringLiteral("main"), table);
+        ASSERT_FALSE(cols.isEmpty());
+        EXPECT_EQ(ColumnsOf(*dm, QStringLiteral("temp"), table), cols);
+
+        exec(QStringLiteral("INSERT INTO %1 (hykh) VALUES (?)").arg(table), {QStringLiteral("A1")});
+        EXPECT_EQ(count(table), 1);
+        EXPECT_EQ(other.Scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt(), 0);
+        EXPECT_EQ(count(QStringLiteral("main.") + table), 0);
+        other.Exec(QStringLiteral("INSERT INTO %1 (hykh) VALUES (?)").arg(table), {QStringLiteral("B1")});
+        other.Exec(QStringLiteral("INSERT INTO %1 (hykh) VALUES (?)").arg(table), {QStringLiteral("B2")});
+        EXPECT_EQ(count(table), 1);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT hykh FROM %1").arg(table)).toString(), QStringLiteral("A1"));
+    }
+    // Line ids count per program and start at 1.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT id FROM tempxf")).toInt(), 1);
+    other.Close();
+
+    // A program opened later starts with empty lists.
+    TDataModule5 later;
+    ASSERT_TRUE(later.Connect(programDir() + QStringLiteral("data/dalvin.db")));
+    EXPECT_EQ(later.Scalar(QStringLiteral("SELECT count(*) FROM tempxf")).toInt(), 0);
+}
+
+// A new database is in WAL mode before any program opens it, both as the tests
+// prepare it and as the run command makes it with the sqlite3 shell, so two
+// programs starting on a new file never race to switch the journal.
+TEST(DataModulePrepare, NewDatabaseIsInWalModeFromTheStart)
+{
+    QTemporaryDir dir;
+    auto modeOf = [](const QString& path) {
+        const QString name = QStringLiteral("mode-check");
+        QString mode;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(path);
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+            if (db.open()) {
+                QSqlQuery q(db);
+                if (q.exec(QStringLiteral("PRAGMA journal_mode")) && q.next())
+                    mode = q.value(0).toString();
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return mode;
+    };
+    const QString prepared = dir.filePath(QStringLiteral("prepared/dalvin.db"));
+    ASSERT_TRUE(PrepareDatabase(prepared));
+    EXPECT_EQ(modeOf(prepared), QStringLiteral("wal"));
+
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (shell.isEmpty())
+        GTEST_SKIP() << "no sqlite3 shell";
+    const QString made = dir.filePath(QStringLiteral("made.db"));
+    QProcess p;
+    p.setStandardInputFile(QStringLiteral(HUIYUAN_SCHEMA_FILE));
+    p.start(shell, {QStringLiteral("-bail"), made});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(modeOf(made), QStringLiteral("wal"));
 }

@@ -27,8 +27,9 @@ bool PrepareDatabase(const QString& dbPath)
         ok = db.open();
         QSqlQuery q(db);
         q.exec(QStringLiteral("PRAGMA synchronous=OFF"));
-        q.exec(QStringLiteral("BEGIN"));
-        // Statements end with ';' at the end of a line.
+        // Statements end with ';' at the end of a line. The file's pragmas (the journal
+        // mode) run before the transaction that makes the tables, as they must.
+        bool begun = false;
         QString statement;
         for (const QString& line : script.split(QLatin1Char('\n'))) {
             const QString t = line.trimmed();
@@ -36,6 +37,11 @@ bool PrepareDatabase(const QString& dbPath)
                 continue;
             statement += line + QLatin1Char('\n');
             if (t.endsWith(QLatin1Char(';'))) {
+                const bool pragma = statement.trimmed().startsWith(QLatin1String("PRAGMA"), Qt::CaseInsensitive);
+                if (!pragma && !begun) {
+                    q.exec(QStringLiteral("BEGIN"));
+                    begun = true;
+                }
                 if (ok && !q.exec(statement)) {
                     ADD_FAILURE() << "schema: " << q.lastError().text().toStdString() << "\n"
                                   << statement.toStdString();
@@ -44,7 +50,8 @@ bool PrepareDatabase(const QString& dbPath)
                 statement.clear();
             }
         }
-        q.exec(ok ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+        if (begun)
+            q.exec(ok ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
         q = QSqlQuery();
         db.close();
     }

@@ -1,0 +1,68 @@
+#include "widgets/form_placement.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace {
+
+class PlaceOnShow : public QObject {
+public:
+    PlaceOnShow(QWidget* form, FormPlacement where) : QObject(form), m_where(where) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Our own show (not the window system's): place it before it is drawn.
+        if (event->type() == QEvent::Show && !event->spontaneous() && watched == parent())
+            CentreWindow(static_cast<QWidget*>(watched), m_where);
+        return false;
+    }
+
+private:
+    FormPlacement m_where;
+};
+
+}  // namespace
+
+void CentreWindow(QWidget* window, FormPlacement where)
+{
+    if (!window || !window->isWindow())
+        return;
+    QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    if (owner && !owner->isVisible())
+        owner = nullptr;
+    QScreen* screen = owner ? owner->screen() : window->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect around = (where == FormPlacement::OwnerCentre && owner) ? owner->frameGeometry() : area;
+
+    // Before the window is first mapped its frame is unknown: use the size it will have.
+    QSize size = window->frameGeometry().size();
+    if (size.isEmpty())
+        size = window->size();
+    QPoint topLeft = around.center() - QRect(QPoint(), size).center();
+    // Keep the title bar reachable.
+    topLeft.setX(qBound(area.left(), topLeft.x(), qMax(area.left(), area.right() - size.width() + 1)));
+    topLeft.setY(qBound(area.top(), topLeft.y(), qMax(area.top(), area.bottom() - size.height() + 1)));
+    window->move(topLeft);
+}
+
+void PrepareModalForm(QWidget* form, FormPlacement where)
+{
+    if (!form)
+        return;
+    Qt::WindowFlags flags = form->windowFlags();
+    flags &= ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowMinMaxButtonsHint |
+               Qt::WindowType_Mask);
+    flags |= Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+             Qt::WindowCloseButtonHint;
+    const bool visible = form->isVisible();
+    form->setWindowFlags(flags);
+    if (visible)
+        form->show();
+    form->installEventFilter(new PlaceOnShow(form, where));
+}
