@@ -29,6 +29,7 @@
 #include "consumption/checkout_dialog.h"
 #include "consumption/member_lookup.h"
 #include "data/formats.h"
+#include "widgets/sql_list_model.h"
 
 #if __has_include("members/add_member_dialog.h")
 #include "members/add_member_dialog.h"
@@ -161,10 +162,9 @@ void TFrmHYXF::buildUi()
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     DBGridEh1->setItemDelegate(new MemberListDelegate(DBGridEh1));
     DBGridEh1->setShowGrid(false);
-    memberListModel = new QStandardItemModel(0, 5, DBGridEh1);
-    memberListModel->setHorizontalHeaderLabels({QStringLiteral("会员卡号"), QStringLiteral("会员姓名"),
-                                                QStringLiteral("会员卡等级"), QStringLiteral("优惠方式"),
-                                                QStringLiteral("联系电话")});
+    memberListModel = new SqlListModel({QStringLiteral("会员卡号"), QStringLiteral("会员姓名"), QStringLiteral("会员卡等级"),
+                                        QStringLiteral("优惠方式"), QStringLiteral("联系电话")},
+                                       DBGridEh1);
     DBGridEh1->setModel(memberListModel);
     listLay->addWidget(DBGridEh1, 1);
     auto* listButtons = new QHBoxLayout;
@@ -410,12 +410,10 @@ void TFrmHYXF::showToast(const QString& text)
 
 void TFrmHYXF::openMemberList()
 {
-    memberListModel->removeRows(0, memberListModel->rowCount());
-    int r = 0;
-    for (const MemberListRow& m : AllMembers())
-        setRow(memberListModel, r++, {m.hykh, m.hyxm, m.klxmc, m.kmc, m.yddh});
+    // Every member: the model fetches rows as the list scrolls to them.
+    memberListModel->Load(MemberBrowseSql());
     upperStack->setCurrentWidget(bsSkinPanel6);
-    if (r > 0)
+    if (memberListModel->rowCount() > 0)
         DBGridEh1->selectRow(0);
     DBGridEh1->setFocus();
 }
@@ -425,7 +423,7 @@ void TFrmHYXF::MemberListOkClick()
     const QModelIndex idx = DBGridEh1->currentIndex();
     if (!idx.isValid())
         return;
-    CxHuiyuanXinXi(memberListModel->item(idx.row(), 0)->text());
+    CxHuiyuanXinXi(memberListModel->Text(idx.row(), QStringLiteral("hykh")));
     upperStack->setCurrentWidget(memberPanel);
 }
 

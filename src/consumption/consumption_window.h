@@ -11,6 +11,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 class QStandardItemModel;
+class SqlListModel;
 class QTableView;
 class QMenu;
 class QFrame;
@@ -78,7 +79,7 @@ private:
     QWidget* memberPanel = nullptr;
     QWidget* bsSkinPanel6 = nullptr;
     QTableView* DBGridEh1 = nullptr;
-    QStandardItemModel* memberListModel = nullptr;
+    SqlListModel* memberListModel = nullptr;
     QStackedWidget* lowerStack = nullptr;
     QWidget* historyView = nullptr;
     QWidget* remarkView = nullptr;

@@ -88,15 +88,7 @@ QList<ConsumptionGoodsRow> ConsumptionGoods(const QString& consumptionId)
     return rows;
 }
 
-QList<MemberListRow> AllMembers()
-{
-    QList<MemberListRow> rows;
-    QSqlQuery q;
-    DataModule5->OpenSql(QStringLiteral("SELECT hykh, hyxm, klxmc, kmc, yddh FROM hyxx ORDER BY hykh"), {}, q);
-    while (q.isActive() && q.next())
-        rows << MemberListRow{text(q.value(0)), text(q.value(1)), text(q.value(2)), text(q.value(3)), text(q.value(4))};
-    return rows;
-}
+QString MemberBrowseSql() { return QStringLiteral("SELECT hykh, hyxm, klxmc, kmc, yddh FROM hyxx ORDER BY hykh"); }
 
 MemberRate MemberRateOf(const QString& cardNo)
 {

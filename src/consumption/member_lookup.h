@@ -33,10 +33,9 @@ struct ConsumptionGoodsRow {
 // The goods lines of a consumption whose goods still exist.
 QList<ConsumptionGoodsRow> ConsumptionGoods(const QString& consumptionId);
 
-struct MemberListRow {
-    QString hykh, hyxm, klxmc, kmc, yddh;
-};
-QList<MemberListRow> AllMembers();
+// The member list of the consumption window: hykh, hyxm, klxmc, kmc, yddh of
+// every member by card number (the card index gives the order).
+QString MemberBrowseSql();
 
 // The member's level and its rate for the checkout; rate empty when the
 // level has no row in zkk (no level discount then).

@@ -200,9 +200,8 @@ void TFrmHYGL_XG::ShowMembers(const MemberQuery& q)
     if (DataModule5)
         DataModule5->OpenSql(MemberListSql(q), q.values, query);
     if (query.isActive()) {
+        // The first rows only: the grid fetches the rest as it scrolls to them.
         m_model->setQuery(std::move(query));
-        while (m_model->canFetchMore())
-            m_model->fetchMore();
     } else {
         m_model->clear();
     }
@@ -215,6 +214,8 @@ int TFrmHYGL_XG::RowCount() const { return m_model->rowCount(); }
 
 void TFrmHYGL_XG::SelectRow(int row)
 {
+    while (row >= m_model->rowCount() && m_model->canFetchMore())
+        m_model->fetchMore();
     if (row < 0 || row >= m_model->rowCount())
         return;
     m_grid->setCurrentIndex(m_model->index(row, 0));
@@ -284,6 +285,8 @@ void TFrmHYGL_XG::Button3Click()
     }
     // The same search again: the deleted row goes, the others stay.
     ShowMembers(m_last);
+    while (row >= m_model->rowCount() && m_model->canFetchMore())
+        m_model->fetchMore();
     SelectRow(std::min(row, m_model->rowCount() - 1));
 }
 

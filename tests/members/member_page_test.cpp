@@ -120,6 +120,22 @@ TEST_F(MemberPageTest, StartsEmptyAndSearches)
     EXPECT_EQ(page->findChildren<TFrmHYGL_XG*>().size(), 1);
 }
 
+// A long list is fetched as it scrolls: a delete far down keeps the place, the next
+// member becomes current, and the last row of the list is still reachable.
+TEST_F(MemberPageTest, DeleteFarDownALongListKeepsThePlace)
+{
+    for (int i = 0; i < 700; ++i)
+        exec(QStringLiteral("INSERT INTO hyxx (hykh, hyxm) VALUES (?, ?)"), {QStringLiteral("L%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("长")});
+    search(QStringLiteral("长"));
+    list->SelectRow(699);
+    EXPECT_EQ(list->CurrentMember().value(QStringLiteral("hykh")).toString(), QStringLiteral("L0699"));
+    list->SelectRow(600);
+    prompt.answers.push_back(PromptAnswer::Ok);
+    click("Button3");
+    EXPECT_EQ(count(QStringLiteral("hyxx"), QStringLiteral("hykh='L0600'")), 0);
+    EXPECT_EQ(list->CurrentMember().value(QStringLiteral("hykh")).toString(), QStringLiteral("L0601"));
+}
+
 TEST_F(MemberPageTest, DeleteAsksAndRemovesOnlyOnOk)
 {
     exec(QStringLiteral("INSERT INTO tx (hykh, txfs, txsj) VALUES ('123', 5, '0301')"));
