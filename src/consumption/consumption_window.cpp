@@ -1,5 +1,6 @@
 #include "consumption/consumption_window.h"
 
+#include <QDateEdit>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -27,6 +28,8 @@
 #include "app/rights.h"
 #include "app/shared_values.h"
 #include "consumption/checkout_dialog.h"
+#include "consumption/consumption_editor.h"
+#include "consumption/modify_consumption_dialog.h"
 #include "consumption/member_lookup.h"
 #include "data/formats.h"
 #include "widgets/sql_list_model.h"
@@ -510,6 +513,16 @@ void TFrmHYXF::Button7Click()
         CxHuiyuanXinXi(card);
 }
 
+QString TFrmHYXF::currentConsumptionId() const
+{
+    QModelIndex idx = DBGridEh2->currentIndex();
+    if (!idx.isValid() && historyModel->rowCount() > 0)
+        idx = historyModel->index(0, 0);
+    if (!idx.isValid())
+        return {};
+    return historyModel->index(idx.row(), 0).data(Qt::UserRole).toString().trimmed();
+}
+
 void TFrmHYXF::N3Click()
 {
     if (!memberGuard("xgxf", QStringLiteral("不能修改消费，请选择会员"), QStringLiteral("该卡会员不可用，不能修改消费！")))
@@ -520,16 +533,63 @@ void TFrmHYXF::N3Click()
         ShowMessage(this, QStringLiteral("提示"), QStringLiteral("计次卡不能修改消费！"));
         return;
     }
-    // The modify-consumption dialog opens here once it exists.
+    const QString id = currentConsumptionId();
+    StoredConsumption row;
+    if (id.isEmpty() || !ReadConsumption(id, &row))
+        return;
+    const QString card = ShownCardNo();
+    {
+        TFrmXGHYXF dlg(this);
+        dlg.bsSkinStdLabel12->setText(PanelValue(QStringLiteral("hykh"))->text());
+        dlg.bsSkinStdLabel17->setText(PanelValue(QStringLiteral("hyxm"))->text());
+        dlg.bsSkinStdLabel27->setText(PanelValue(QStringLiteral("hyje"))->text());
+        const MemberRate level = MemberRateOf(card);
+        if (CurrentCardType == QLatin1String("0")) {
+            dlg.bsSkinStdLabel22->setText(QStringLiteral("会员积分："));
+            dlg.bsSkinStdLabel23->setText(CurrentMemberPoints + QStringLiteral("分"));
+            dlg.bsSkinStdLabel25->setText(QStringLiteral("会员折扣："));
+            dlg.bsSkinStdLabel26->setText(level.zkl.isEmpty() ? QString() : level.zkl + QStringLiteral("折"));
+            dlg.bsSkinStdLabel21->setText(level.kmc);
+        } else {
+            dlg.bsSkinStdLabel22->setText(QStringLiteral("卡内余额："));
+            dlg.bsSkinStdLabel23->setText(PanelValue(QStringLiteral("balance"))->text());
+            dlg.bsSkinStdLabel25->setText(QStringLiteral("消费次数："));
+            dlg.bsSkinStdLabel26->setText(PanelValue(QStringLiteral("xfcs"))->text());
+            dlg.bsSkinStdLabel21->setText(level.kmc + (level.zkl.isEmpty() ? QString() : level.zkl + QStringLiteral("折")));
+        }
+        dlg.bsSkinCalcCurrencyEdit1->setText(row.xfje);
+        dlg.bsSkinDateEdit2->setDate(ParseDate(row.xfrq));
+        dlg.bsSkinStdLabel9->setText(row.id);
+        dlg.bsSkinStdLabel5->setText(row.xfrq);
+        dlg.bsSkinStdLabel11->setText(row.czy);
+        dlg.bsSkinStdLabel15->setText(CurrentMemberPoints);
+        dlg.exec();
+    }
     if (ConsumeResultFlag)
-        CxHuiyuanXinXi(ShownCardNo());
+        CxHuiyuanXinXi(card);
 }
 
 void TFrmHYXF::N1Click()
 {
     if (!memberGuard("scxf", QStringLiteral("不能删除消费，请选择会员"), QStringLiteral("该卡会员不可用，不能删除消费！")))
         return;
-    // Deleting a consumption comes with the modify-consumption dialog.
+    const QString id = currentConsumptionId();
+    if (id.isEmpty())
+        return;
+    if (!ConfirmOkCancel(this, QStringLiteral("提示"), QStringLiteral("是否删除该消费信息？")))
+        return;
+    if (CurrentCardType == QLatin1String("2")) {
+        ShowMessage(this, QStringLiteral("提示"), QStringLiteral("计次卡不能删除消费！"));
+        return;
+    }
+    const QString card = ShownCardNo();
+    const QString error = DeleteConsumption(id, card);
+    if (!error.isEmpty()) {
+        ShowMessage(this, QStringLiteral("错误"), QStringLiteral("操作失败，数据未保存：") + error);
+        return;
+    }
+    clearGoods();
+    CxHuiyuanXinXi(card);
 }
 
 void TFrmHYXF::Button8Click()

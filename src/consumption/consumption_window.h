@@ -63,6 +63,8 @@ private:
     void clearGoods();
     void showToast(const QString& text);
     void showHistoryView();
+    // The consumption number of the history grid's current row (empty: none).
+    QString currentConsumptionId() const;
     void openMemberList();
     bool memberGuard(const char* right, const QString& noMember, const QString& unusable);
 

@@ -31,6 +31,8 @@ QString applicationTitle()
 
 QString timeText(const ReceiptData& d)
 {
+    if (d.reprint)
+        return d.storedTime;
     return DateTimeText(d.printedAt.isValid() ? d.printedAt : Now());
 }
 }  // namespace
@@ -72,8 +74,9 @@ QStringList ReceiptPortLines(const ReceiptData& d, const ReceiptSettings& s)
     l << QStringLiteral("消费备注：") << star;
     l << QStringLiteral("消费") + QString::number(d.lines.size()) + QStringLiteral("项，合计：") + d.amountText +
              QStringLiteral("元");
-    l << QStringLiteral("优惠金额:") + d.discount.toString() + QStringLiteral("元");
-    if (d.paid) {
+    if (!d.reprint)
+        l << QStringLiteral("优惠金额:") + d.discount.toString() + QStringLiteral("元");
+    if (d.paid && !d.reprint) {
         l << QStringLiteral("实收金额:") + d.tendered + QStringLiteral("元");
         l << QStringLiteral("找零金额:") + d.change + QStringLiteral("元");
     }
@@ -109,16 +112,20 @@ QStringList ReceiptMemoLines(const ReceiptData& d, const ReceiptSettings& s)
              QStringLiteral(" ");
     l << QStringLiteral("流水单号：") + d.consumptionId + QStringLiteral(",会员卡号：") + d.cardNo;
     l << QStringLiteral("会员姓名：") + d.memberName + QStringLiteral(",会员积分：") + d.memberValue;
-    l << QStringLiteral("消费") + QString::number(d.lines.size()) + QStringLiteral("项，合计：") + d.amountText +
-             QStringLiteral("元，优惠:") + d.discount.toString() + QStringLiteral("元");
-    if (d.paid)
+    if (d.reprint)
+        l << QStringLiteral("消费备注：消费") + QString::number(d.lines.size()) + QStringLiteral("项，合计：") +
+                 d.amountText + QStringLiteral("元");
+    else
+        l << QStringLiteral("消费") + QString::number(d.lines.size()) + QStringLiteral("项，合计：") + d.amountText +
+                 QStringLiteral("元，优惠:") + d.discount.toString() + QStringLiteral("元");
+    if (d.paid && !d.reprint)
         l << QStringLiteral("实收金额:") + d.tendered + QStringLiteral("元，找零金额:") + d.change +
                  QStringLiteral("元");
     if (!s.footer1.trimmed().isEmpty())
         l << s.footer1;
     if (!s.footer2.trimmed().isEmpty())
         l << s.footer2;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4 && !d.reprint; ++i)
         l << QString(8, QLatin1Char(' '));
     return l;
 }

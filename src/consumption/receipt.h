@@ -38,6 +38,10 @@ struct ReceiptData {
     QString change;       // ChangeAmount (only when paid)
     QString operatorName; // OperatorName
     QDateTime printedAt;  // "出单时间"; PrintReceipt fills it from the clock when invalid
+    // A reprint of a stored consumption: "出单时间" is the stored time text, and the
+    // discount, tendered and change lines and the memo's closing blanks are left out.
+    bool reprint = false;
+    QString storedTime;
 };
 
 // The star rule: 30 '*'.

@@ -1,0 +1,42 @@
+#pragma once
+// Corrections to a past consumption of discount and stored-value cards: its
+// remark and date, its reprint, and its deletion, which takes back exactly what
+// the checkout put on the member's account. Stock, the points remainder, the
+// cash reward and the level stay as they are. No widgets.
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include "consumption/receipt.h"
+
+// A consumption as stored, numbers in the general form.
+struct StoredConsumption {
+    QString id, hykh, xfje, xfrq, czy, bz;
+};
+// The row of this consumption number; false when there is none.
+bool ReadConsumption(const QString& id, StoredConsumption* out);
+
+// A goods line of a consumption with its goods name (lines whose goods no
+// longer exist are left out), as the modify dialog's grid shows it.
+struct ConsumptionLine {
+    QString spid, spmc, dj, dzl, sl, zhje, hjje;
+};
+QList<ConsumptionLine> ConsumptionLines(const QString& id);
+
+// Sets the remark and moves the consumption to date, keeping its time of day.
+// Returns the database error, empty on success (nothing written then).
+QString ModifyConsumption(const QString& id, const QString& remark, const QDate& date);
+
+// Deletes the consumption with its goods lines and commission shares and takes
+// back what its checkout credited: the points (rzjf) and the cumulative amount
+// (rzje) from the member and the account mirror, and for a stored-value card
+// the part paid from the card (czk) back onto the balance. Read and written in
+// one transaction; a count card's consumption is left alone. Returns the
+// database error, empty on success (nothing written then).
+QString DeleteConsumption(const QString& id, const QString& cardNo);
+
+// The receipt of a stored consumption for a reprint: its number, amount,
+// operator and time, the goods lines, and the member values the dialog shows.
+ReceiptData ReprintReceiptData(const QString& id, const QString& cardNo, const QString& memberName,
+                               const QString& points, const QString& amount, const QString& operatorName,
+                               const QString& storedTime);
