@@ -24,6 +24,7 @@
 #include "consumption/receipt_preview_form.h"
 #include "data/formats.h"
 #include "widgets/form_helpers.h"
+#include "widgets/form_placement.h"
 
 namespace {
 QLabel* caption(const QString& text, QWidget* parent)
@@ -47,9 +48,8 @@ TFrmXGHYXF::TFrmXGHYXF(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("TFrmXGHYXF"));
     setWindowTitle(QStringLiteral("修改会员消费"));
+    PrepareModalForm(this);
     setModal(true);
-    setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     auto* root = new QVBoxLayout(this);
     auto* memberBox = new QGroupBox(QStringLiteral("会员信息"), this);
