@@ -29,6 +29,7 @@
 #include "consumption/checkout_engine.h"
 #include "payment/payment_dialog.h"
 #include "widgets/form_helpers.h"
+#include "widgets/sql_list_model.h"
 #include "widgets/number_fields.h"
 #include "consumption/receipt.h"
 #include "app/receipt_settings.h"
@@ -154,9 +155,15 @@ TFrmADDHYXF::TFrmADDHYXF(QWidget* owner) : QDialog(owner)
     bsSkinPanel3->setObjectName(QStringLiteral("bsSkinPanel3"));
     static_cast<QFrame*>(bsSkinPanel3)->setFrameShape(QFrame::StyledPanel);
     auto* pv = new QVBoxLayout(bsSkinPanel3);
-    DBGridEh2 = makeView(bsSkinPanel3, "DBGridEh2", m_goods,
-                         {QStringLiteral("编号"), QStringLiteral("商品名称"), QStringLiteral("单位"),
-                          QStringLiteral("单价"), QStringLiteral("数量"), QStringLiteral("最低折扣")});
+    DBGridEh2 = MakeReadOnlyGrid(bsSkinPanel3);
+    DBGridEh2->setObjectName(QStringLiteral("DBGridEh2"));
+    // Every goods of a first keystroke can match: the list fetches as it scrolls.
+    m_goods = new SqlListModel({QStringLiteral("编号"), QStringLiteral("商品名称"), QStringLiteral("单位"),
+                                QStringLiteral("单价"), QStringLiteral("数量"), QStringLiteral("最低折扣")},
+                               DBGridEh2,
+                               {QStringLiteral("id"), QStringLiteral("spmc"), QStringLiteral("dw"), QStringLiteral("dj"),
+                                QStringLiteral("sl"), QStringLiteral("dzl")});
+    DBGridEh2->setModel(m_goods);
     pv->addWidget(DBGridEh2, 1);
     auto* addRow = new QHBoxLayout;
     addRow->addWidget(new QLabel(QStringLiteral("消费数目："), bsSkinPanel3));
@@ -314,15 +321,8 @@ void TFrmADDHYXF::FormShow()
 
 void TFrmADDHYXF::fillGoods(QSqlQuery& q)
 {
-    m_goods->removeRows(0, m_goods->rowCount());
-    int r = 0;
-    while (q.isActive() && q.next()) {
-        const char* cols[] = {"id", "spmc", "dw", "dj", "sl", "dzl"};
-        for (int c = 0; c < 6; ++c)
-            m_goods->setItem(r, c, new QStandardItem(ColumnText(q, cols[c])));
-        ++r;
-    }
-    if (r > 0)
+    m_goods->Show(std::move(q));
+    if (m_goods->rowCount() > 0)
         DBGridEh2->selectRow(0);
 }
 
@@ -393,7 +393,7 @@ void TFrmADDHYXF::bsSkinButton5Click()
     const QModelIndex idx = DBGridEh2->currentIndex();
     if (!idx.isValid())
         return;
-    const GoodsItem goods = ReadGoods(m_goods->item(idx.row(), 0)->text());
+    const GoodsItem goods = ReadGoods(m_goods->Text(idx.row(), QStringLiteral("id")));
     if (goods.id.isEmpty())
         return;
     const int q = bsSkinSpinEdit1->value();

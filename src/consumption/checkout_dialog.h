@@ -16,6 +16,7 @@ class QStackedWidget;
 class QStandardItemModel;
 class QTableView;
 class QWidget;
+class SqlListModel;
 
 
 class TFrmADDHYXF : public QDialog {
@@ -95,7 +96,7 @@ private:
     bool m_shown = false;
     bool m_busy = false;
     QStandardItemModel* m_basket = nullptr;
-    QStandardItemModel* m_goods = nullptr;
+    SqlListModel* m_goods = nullptr;
     QStackedWidget* m_consumptionStack = nullptr;
     QList<QWidget*> m_actionButtons;
 };

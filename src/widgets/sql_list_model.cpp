@@ -7,8 +7,19 @@
 #include "data/data_module.h"
 #include "data/formats.h"
 
-SqlListModel::SqlListModel(QStringList captions, QObject* parent)
-    : QSqlQueryModel(parent), m_captions(std::move(captions))
+namespace {
+QVariant shown(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::Double)
+        return FormatNumber(v.toDouble());
+    if (v.typeId() == QMetaType::QString)
+        return v.toString().trimmed();
+    return v;
+}
+}  // namespace
+
+SqlListModel::SqlListModel(QStringList captions, QObject* parent, QStringList fields)
+    : QSqlQueryModel(parent), m_captions(std::move(captions)), m_fields(std::move(fields))
 {
 }
 
@@ -17,39 +28,56 @@ void SqlListModel::Load(const QString& sql, const QVariantList& values)
     QSqlQuery q;
     if (DataModule5)
         DataModule5->OpenSql(sql, values, q);
-    if (q.isActive())
-        setQuery(std::move(q));  // fetches the first block only; the view asks for more as it scrolls
-    else
+    Show(std::move(q));
+}
+
+void SqlListModel::Show(QSqlQuery&& q)
+{
+    if (!q.isActive()) {
         Clear();
+        return;
+    }
+    m_source.clear();
+    const QSqlRecord r = q.record();
+    for (const QString& f : m_fields)
+        m_source << r.indexOf(f);
+    setQuery(std::move(q));  // fetches the first block only; the view asks for more as it scrolls
 }
 
 void SqlListModel::Clear()
 {
-    // clear() forgets the query and its open statement; the captions stay ours.
+    // clear() forgets the query and closes its statement; the captions are ours.
     clear();
+    m_source.clear();
 }
 
 QString SqlListModel::Text(int row, const QString& field) const
 {
-    const QVariant v = record(row).value(field);
-    if (v.typeId() == QMetaType::Double)
-        return FormatNumber(v.toDouble());
-    return v.toString().trimmed();
+    return shown(record(row).value(field)).toString();
+}
+
+int SqlListModel::sourceColumn(int column) const
+{
+    if (m_fields.isEmpty())
+        return column < QSqlQueryModel::columnCount() ? column : -1;
+    return column < m_source.size() ? m_source.at(column) : -1;
 }
 
 int SqlListModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : std::max<int>(m_captions.size(), QSqlQueryModel::columnCount(parent));
+    if (parent.isValid())
+        return 0;
+    if (!m_fields.isEmpty())
+        return m_fields.size();
+    return std::max<int>(m_captions.size(), QSqlQueryModel::columnCount(parent));
 }
 
 QVariant SqlListModel::data(const QModelIndex& index, int role) const
 {
-    if (index.column() >= QSqlQueryModel::columnCount())
+    const int source = sourceColumn(index.column());
+    if (source < 0 || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    const QVariant v = QSqlQueryModel::data(index, role);
-    if (role == Qt::DisplayRole && v.typeId() == QMetaType::Double)
-        return FormatNumber(v.toDouble());
-    return v;
+    return shown(QSqlQueryModel::data(QSqlQueryModel::index(index.row(), source), role));
 }
 
 QVariant SqlListModel::headerData(int section, Qt::Orientation orientation, int role) const
