@@ -20,6 +20,7 @@
 #include "data/data_module.h"
 #include "data/formats.h"
 #include "members/add_member_dialog.h"
+#include "members/loss_report_dialog.h"
 #include "members/member_details_dialog.h"
 #include "members/recharge_dialog.h"
 
@@ -174,11 +175,10 @@ TFrmHYGL_XG::TFrmHYGL_XG(QWidget* owner, QWidget* host) : Tmain(owner, host)
         TFrmHYKCZ dialog(parent, cardNo);
         dialog.exec();
     };
-    // Modify, loss report and its cancellation are not offered yet: the
-    // buttons check their rights and change nothing, so the list stays.
+    // Modify is not offered yet: the button checks its right and changes nothing.
     m_dialogs.modifyMember = [](QWidget*, const QString&) {};
-    m_dialogs.reportLost = [](QWidget*, const QString&) {};
-    m_dialogs.cancelLoss = [](QWidget*, const QString&) {};
+    m_dialogs.reportLost = ReportCardLost;
+    m_dialogs.cancelLoss = CancelCardLoss;
 }
 
 void TFrmHYGL_XG::showEvent(QShowEvent* e)

@@ -1,0 +1,23 @@
+#pragma once
+// The card's state pair: the member's zxzt ("1" reported lost) and the account's
+// kzt ("不可用"), changed together. Also the card password check of the dialogs
+// that guard stored-value and count cards. No widgets.
+#include <QString>
+
+// The card password (hyczk.mm) of cardNo against the typed text, both trimmed,
+// by salted hash or, for a stored value not in hash form, as text. A card
+// without a stored-value account never matches.
+bool CardPasswordMatches(const QString& cardNo, const QString& typed);
+// The same against the operator admin's password (gly, glymc "admin").
+bool AdminPasswordMatches(const QString& typed);
+
+struct CardLossOutcome {
+    bool changed = false;       // written and committed
+    bool alreadyThere = false;  // the member is already in that state: nothing written
+    QString error;              // the database error: nothing written
+};
+// Reports the card lost (zxzt 1, kzt "不可用") or cancels the report (zxzt 0,
+// kzt "可用"): hyxx and the discount account (hyzkk, "折扣卡") or the
+// stored-value/count account (hyczk) in one transaction, after reading zxzt
+// again inside it.
+CardLossOutcome SetCardLoss(const QString& cardNo, bool lost);
