@@ -14,6 +14,7 @@
 #include "app/shared_values.h"
 #include "data/data_module.h"
 #include "widgets/form_helpers.h"
+#include "widgets/number_fields.h"
 
 CatalogueDialog::CatalogueDialog(QWidget* owner, const QString& caption, const char* objectName)
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
@@ -181,6 +182,21 @@ bool RunCatalogueModify(CatalogueDialog* dialog, const QString& originalKey)
     dialog->BeginModify(originalKey);
     ResultFlag = false;
     return runModal(dialog);
+}
+
+bool CheckFieldMoney(QLineEdit* edit, const QString& caption, Money* out, const QString& emptyDefault, bool wholeOnly)
+{
+    QString text = edit->text();
+    if (text.trimmed().isEmpty() && !emptyDefault.isEmpty())
+        text = emptyDefault;
+    const FieldNumber n = ReadFieldNumber(text, caption, wholeOnly);
+    if (!n.ok) {
+        ShowMessage(edit->window(), QStringLiteral("错误"), n.error, PromptIcon::Information);
+        edit->setFocus();
+        return false;
+    }
+    *out = Money::parse(n.text);
+    return true;
 }
 
 void ShowSaveFailure(QWidget* parent, const QString& error)

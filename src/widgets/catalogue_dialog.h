@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "data/catalogue_save.h"
+#include "data/formats.h"
 
 class QAction;
 class QGridLayout;
@@ -85,6 +86,13 @@ bool RunCatalogueAdd(CatalogueDialog* dialog);
 // Modify: as add, with the dialog switched to modify the row of originalKey;
 // the page reloads its list afterwards in any case.
 bool RunCatalogueModify(CatalogueDialog* dialog, const QString& originalKey);
+// The shared number parse of a field before a save, read into the exact
+// type. A blank field reads as emptyDefault when one is given (the default it
+// would get on leaving). On refusal shows the message (title "错误"), puts the
+// focus on the field and returns false.
+bool CheckFieldMoney(QLineEdit* edit, const QString& caption, Money* out, const QString& emptyDefault = {},
+                     bool wholeOnly = false);
+
 // "操作失败，数据未保存：" + error under the title "错误".
 void ShowSaveFailure(QWidget* parent, const QString& error);
 // The delete question "你确信要删除吗？" (title "提示", OK/Cancel).

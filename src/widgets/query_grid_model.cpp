@@ -76,3 +76,9 @@ int SelectedRow(const QTableView* view)
     const QModelIndexList rows = s->selectedRows();
     return rows.isEmpty() ? -1 : rows.first().row();
 }
+
+void SelectFirstRow(QTableView* view)
+{
+    if (view->model() && view->model()->rowCount() > 0)
+        view->selectRow(0);
+}

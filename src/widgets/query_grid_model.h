@@ -47,3 +47,5 @@ private:
 class QTableView;
 // The row selected in view, or -1 when none is.
 int SelectedRow(const QTableView* view);
+// Makes the first row current, as a freshly opened list has it (none when empty).
+void SelectFirstRow(QTableView* view);
