@@ -23,6 +23,11 @@
 #include "reminders/due_today.h"
 #include "reminders/reminder_centre_page.h"
 #include "settings/settings_hub_page.h"
+#include "shell/about_dialog.h"
+#include "shell/backup_dialog.h"
+#include "shell/database_maintenance.h"
+#include "shell/log_view_dialog.h"
+#include "shell/password_dialog.h"
 #include "shell/login_dialog.h"
 #include "shell/operator_login.h"
 #include "shell/startup_tasks.h"
@@ -257,7 +262,9 @@ void TForm1::N2Click()
     if (!CheckRight(QStringLiteral("sjbfhf"), this))
         return;
     BackupMode = QStringLiteral("0");
-    // The backup dialog opens here once it is built.
+    TFrmDataBackUp dialog(this);
+    dialog.setWindowTitle(QStringLiteral("数据库备份"));
+    dialog.exec();
 }
 
 void TForm1::N15Click()
@@ -265,17 +272,38 @@ void TForm1::N15Click()
     if (!CheckRight(QStringLiteral("sjbfhf"), this))
         return;
     BackupMode = QStringLiteral("1");
-    // The restore dialog opens here once it is built.
+    TFrmDataBackUp dialog(this);
+    dialog.setWindowTitle(QStringLiteral("数据库恢复"));
+    dialog.exec();
 }
 
 void TForm1::N16Click()
 {
-    // Compaction comes with the backup dialog.
+    if (CompactDatabase(AppDir + QStringLiteral("data/dalvin.db"))) {
+        ShowMessage(this, QStringLiteral("提示"), QStringLiteral("数据整理完毕!"));
+        return;
+    }
+    ShowMessage(this, QStringLiteral("提示"), QStringLiteral("数据整理出现异常,请重新启动软件!"));
+    TerminateApplication();
 }
 
-void TForm1::N4Click() {}
-void TForm1::N6Click() {}
-void TForm1::N11Click() {}
+void TForm1::N4Click()
+{
+    TFrmCKRZ dialog(this);
+    dialog.exec();
+}
+
+void TForm1::N6Click()
+{
+    TFrmXGMM dialog(this);
+    dialog.exec();
+}
+
+void TForm1::N11Click()
+{
+    TVex_About dialog(this);
+    dialog.exec();
+}
 
 void TForm1::N10Click()
 {
