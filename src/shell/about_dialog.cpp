@@ -11,6 +11,7 @@
 
 #include "app/shared_values.h"
 #include "widgets/form_helpers.h"
+#include "widgets/form_placement.h"
 
 namespace {
 QLabel* label(const char* name, QWidget* parent)
@@ -26,7 +27,7 @@ TVex_About::TVex_About(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Vex_About"));
     setWindowTitle(QStringLiteral("关于本软件"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    PrepareModalForm(this);
     setModal(true);
 
     Label3 = label("Label3", this);

@@ -23,11 +23,12 @@
 #include "shell/database_maintenance.h"
 #include "shell/login_dialog.h"
 #include "widgets/form_helpers.h"
+#include "widgets/form_placement.h"
 
 TFrmDataBackUp::TFrmDataBackUp(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TFrmDataBackUp"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    PrepareModalForm(this);
     setModal(true);
 
     bsSkinStdLabel1 = new QLabel(this);

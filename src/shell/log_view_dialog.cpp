@@ -11,6 +11,7 @@
 #include "app/clock.h"
 #include "shell/operation_log.h"
 #include "widgets/form_helpers.h"
+#include "widgets/form_placement.h"
 
 namespace {
 QDateEdit* dateField(const char* name, QWidget* parent)
@@ -27,7 +28,7 @@ TFrmCKRZ::TFrmCKRZ(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TFrmCKRZ"));
     setWindowTitle(QStringLiteral("查看日志"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    PrepareModalForm(this);
     setModal(true);
 
     bsSkinDateEdit1 = dateField("bsSkinDateEdit1", this);

@@ -14,6 +14,7 @@
 #include "app/shared_values.h"
 #include "data/data_module.h"
 #include "widgets/form_helpers.h"
+#include "widgets/form_placement.h"
 
 namespace {
 QLineEdit* field(const char* name, QWidget* parent, bool masked)
@@ -35,7 +36,7 @@ TFrmXGMM::TFrmXGMM(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TFrmXGMM"));
     setWindowTitle(QStringLiteral("修改密码"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    PrepareModalForm(this);
     setModal(true);
 
     auto* group = new QGroupBox(QStringLiteral("用户信息"), this);
