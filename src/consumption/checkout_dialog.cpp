@@ -27,6 +27,8 @@
 #include "app/shared_values.h"
 #include "consumption/basket.h"
 #include "consumption/checkout_engine.h"
+#include "consumption/commission_dialog.h"
+#include "consumption/goods_picker_dialog.h"
 #include "payment/payment_dialog.h"
 #include "widgets/form_helpers.h"
 #include "widgets/sql_list_model.h"
@@ -402,8 +404,19 @@ void TFrmADDHYXF::bsSkinButton5Click()
         bsSkinSpinEdit1->setFocus();
         return;
     }
-    AddBasketLine(goods, bsSkinStdLabel12->text(), q, Labelzkl->text());
-    // The staff commission dialog for the new line comes with the commission shares.
+    const qint64 lineId = AddBasketLine(goods, bsSkinStdLabel12->text(), q, Labelzkl->text());
+    if (lineId != 0) {
+        CommissionLine line;
+        line.goodsId = goods.id;
+        line.goodsName = goods.spmc;
+        line.priceText = goods.dj.toString();
+        line.quantityText = QString::number(q);
+        line.rateText = LineRateText(goods.dzlText, Labelzkl->text());
+        line.cardNo = bsSkinStdLabel12->text();
+        line.lineId = lineId;
+        line.lineTable = QStringLiteral("tempxf");
+        RunCommissionDialog(this, line);
+    }
     reloadBasket();
     showTotal(this);
     bsSkinPanel3->hide();
@@ -434,7 +447,10 @@ void TFrmADDHYXF::Action4Execute()
     if (m_busy)
         return;
     ResultFlag = false;
-    // The goods picker opens here once it exists; the basket is reread when it added lines.
+    TFrmXZXFSP picker(this);
+    picker.MemberCardNo = bsSkinStdLabel12->text().trimmed();
+    picker.MemberRate = Labelzkl->text().trimmed();
+    picker.exec();
     if (ResultFlag) {
         reloadBasket();
         showTotal(this);

@@ -30,6 +30,7 @@
 #include "consumption/checkout_dialog.h"
 #include "consumption/consumption_editor.h"
 #include "consumption/modify_consumption_dialog.h"
+#include "consumption/count_card_dialog.h"
 #include "consumption/member_lookup.h"
 #include "data/formats.h"
 #include "widgets/sql_list_model.h"
@@ -508,7 +509,14 @@ void TFrmHYXF::Button7Click()
         dlg.CardType = CurrentCardType;
         dlg.exec();
     }
-    // The count-card checkout opens here once it exists.
+    if (CurrentCardType == QLatin1String("2")) {
+        TFrmADDHYXF_CS dlg(this);
+        dlg.bsSkinStdLabel29->setText(card);
+        dlg.bsSkinStdLabel4->setText(PanelValue(QStringLiteral("hyxm"))->text().trimmed());
+        dlg.bsSkinStdLabel6->setText(PanelValue(QStringLiteral("balance"))->text().trimmed());
+        dlg.bsSkinStdLabel7->setText(PanelValue(QStringLiteral("xfcs"))->text().trimmed());
+        dlg.exec();
+    }
     if (ConsumeResultFlag)
         CxHuiyuanXinXi(card);
 }

@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 
 #include "app/shared_values.h"
 #include "consumption_page_fixture.h"
@@ -18,9 +19,19 @@ namespace {
 
 class CheckoutFormTest : public ConsumptionPageTest {
 protected:
-    // Types a goods code, picks it by Enter and adds q of it by keys.
-    static void addByKeys(QWidget* d, const QString& code, const QString& q)
+    // Types a goods code, picks it by Enter and adds q of it by keys. An added line
+    // opens the commission dialog: shares (if given) works it, then "确定" closes it.
+    // A refused line (refused) opens none.
+    static void addByKeys(QWidget* d, const QString& code, const QString& q,
+                          std::function<void(QWidget*)> shares = {}, bool refused = false)
     {
+        if (!refused)
+            WorkModal([shares](QWidget* c) {
+                EXPECT_EQ(c->objectName(), QStringLiteral("TFrmYGTC"));
+                if (shares)
+                    shares(c);
+                Child<QPushButton>(c, "bsSkinButton3")->click();
+            });
         d->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(d));
         auto* search = Child<QLineEdit>(d, "bsSkinEdit1");
@@ -45,6 +56,7 @@ protected:
 TEST_F(CheckoutFormTest, WholeCheckoutByKeys)
 {
     setSwitch(QStringLiteral("xssfct"), 1);
+    exec(QStringLiteral("UPDATE sp SET tclb = 1, tcje = 10 WHERE id = '6901'"));
     auto* search = Child<QLineEdit>(page, "bsSkinEdit1");
     QTest::keyClicks(search, fixture::kDiscountCard);
     QTest::keyClick(search, Qt::Key_Return);
@@ -53,8 +65,21 @@ TEST_F(CheckoutFormTest, WholeCheckoutByKeys)
     bool checkoutBusyDuringPayment = false;
     bool closed = false;
     WorkModal([&](QWidget* d) {
-        addByKeys(d, fixture::kCola, QStringLiteral("4"));  // 3.5 x 4 at the level's 0.95
-        addByKeys(d, fixture::kTowel, QStringLiteral("3"));  // stock 2: refused
+        // 3.5 x 4 at the level's 0.95; 小王 gets 6 of the goods' 10 per cent by keys.
+        addByKeys(d, fixture::kCola, QStringLiteral("4"), [](QWidget* c) {
+            c->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(c));
+            auto* add = Child<QPushButton>(c, "bsSkinButton1");
+            add->setFocus();
+            QTest::keyClick(add, Qt::Key_Space);
+            auto* share = Child<QLineEdit>(c, "bsSkinEdit1");
+            ASSERT_EQ(c->focusWidget(), share);
+            QTest::keyClicks(share, QStringLiteral("6"));
+            QTest::keyClick(share, Qt::Key_Return);  // Enter goes on to "保存", never saves
+            ASSERT_EQ(c->focusWidget(), Child<QWidget>(c, "bsSkinButton4"));
+            QTest::keyClick(c->focusWidget(), Qt::Key_Space);
+        });
+        addByKeys(d, fixture::kTowel, QStringLiteral("3"), {}, true);  // stock 2: refused
         EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("消费数量大于库存数量，不能消费！")});
         EXPECT_EQ(Child<QLineEdit>(d, "bsSkinCalcCurrencyEdit1")->text(), QStringLiteral("13.3"));
         EXPECT_EQ(Child<QLabel>(d, "bsSkinStdLabel6")->text(), QStringLiteral("商品金额合计：13.3元"));
@@ -91,6 +116,13 @@ TEST_F(CheckoutFormTest, WholeCheckoutByKeys)
     EXPECT_EQ(scalar(QStringLiteral("SELECT sdjf FROM xfxx")).toInt(), 1);  // 13.3 at 10 yuan a point
     EXPECT_EQ(money(QStringLiteral("SELECT hyjf FROM hyxx WHERE hykh = 'A001'")), Money::parse(QStringLiteral("51")));
     EXPECT_EQ(money(QStringLiteral("SELECT jf FROM hyzkk WHERE hykh = 'A001'")), Money::parse(QStringLiteral("51")));
+    // The share reached the commission table with the consumption.
+    EXPECT_EQ(count(QStringLiteral("tempygtc")), 1);
+    ASSERT_EQ(count(QStringLiteral("ygtc")), 1);
+    EXPECT_EQ(count(QStringLiteral("ygtc"), QStringLiteral("yg = 1 AND tcje = 6 AND xsid = '2026121410001' AND "
+                                                          "hykh = 'A001' AND sl = 4 AND xfje = 3.325 AND tclb = 1 "
+                                                          "AND spid = '6901' AND rq = '2026-12-14'")),
+              1);
     // The window reloaded the member.
     EXPECT_EQ(page->PanelValue(QStringLiteral("xfcs"))->text(), QStringLiteral("1"));
     EXPECT_EQ(page->PanelValue(QStringLiteral("hyje"))->text(), QStringLiteral("213.3"));

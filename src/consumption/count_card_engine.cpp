@@ -1,0 +1,60 @@
+#include "consumption/count_card_engine.h"
+
+#include <QSqlQuery>
+#include <exception>
+
+#include "app/clock.h"
+#include "app/shared_values.h"
+#include "consumption/basket.h"
+#include "consumption/checkout_engine.h"
+#include "consumption/points_engine.h"
+#include "data/data_module.h"
+
+CountCardResult CountCardEngine::commit(const CountCardInput& in) const
+{
+    CountCardResult r;
+    const QString card = in.cardNo.trimmed();
+    const Money uses = Money::fromUnits(std::int64_t(in.uses) * 10000);
+    const QDateTime now = Now();
+    try {
+        Transaction t;
+        QSqlQuery left = ReadBound(QStringLiteral("SELECT knje FROM hyxx WHERE hykh = ?"), {card});
+        const bool found = left.next();
+        const Money remaining = found ? Money::fromVariant(left.value(0)) : Money();
+        left.finish();
+        if (!found || uses > remaining) {
+            r.status = CountCardResult::Status::Refused;
+            r.text = kTooManyUses;
+            return r;  // rolled back: nothing written
+        }
+        const QString id = NewConsumptionId();
+        DataModule5->Exec(QStringLiteral("INSERT INTO xfxx (id, hykh, xfje, xfrq, czy, fdid, bz) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                          {id, card, uses.toDouble(), DateTimeText(now), OperatorName, StampText(now),
+                           in.remark.trimmed()});
+        DataModule5->Exec(QStringLiteral("UPDATE hyxx SET knje = ? WHERE hykh = ?"), {(remaining - uses).toDouble(), card});
+        QSqlQuery account = ReadBound(QStringLiteral("SELECT dqje FROM hyczk WHERE hykh = ?"), {card});
+        if (account.next()) {
+            const Money dqje = Money::fromVariant(account.value(0)) - uses;
+            account.finish();
+            DataModule5->Exec(QStringLiteral("UPDATE hyczk SET dqje = ? WHERE hykh = ?"), {dqje.toDouble(), card});
+        }
+        const double rate = in.rateText.trimmed().toDouble();
+        const Money hjje = LineTotal(in.price, in.uses, rate);
+        const Money zhje = DiscountedUnitPrice(hjje, in.uses);
+        DataModule5->Exec(QStringLiteral("INSERT INTO xfsp (xfid, hykh, spid, dj, sl, hjje, dzl, zhje) "
+                                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                          {id, card, in.goodsId.trimmed(), in.price.toDouble(), in.uses, hjje.toDouble(), rate,
+                           zhje.toDouble()});
+        t.commit();
+        r.consumptionId = id;
+    } catch (const std::exception& e) {
+        r.status = CountCardResult::Status::Failed;
+        r.text = QString::fromUtf8(e.what());
+        if (r.text.isEmpty())
+            r.text = QStringLiteral("未知错误");
+        return r;
+    }
+    r.status = CountCardResult::Status::Done;
+    ConsumeResultFlag = true;
+    return r;
+}
