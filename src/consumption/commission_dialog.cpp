@@ -15,6 +15,7 @@
 #include "app/prompt.h"
 #include "app/shared_values.h"
 #include "widgets/form_helpers.h"
+#include "widgets/form_placement.h"
 #include "widgets/number_fields.h"
 
 namespace {
@@ -35,6 +36,7 @@ TFrmYGTC::TFrmYGTC(QWidget* owner) : QDialog(owner)
     setObjectName(QStringLiteral("TFrmYGTC"));
     setWindowTitle(QStringLiteral("员工提成"));
     setModal(true);
+    PrepareModalForm(this);
     auto* root = new QVBoxLayout(this);
 
     auto* goodsBox = new QGroupBox(QStringLiteral("商品信息"), this);

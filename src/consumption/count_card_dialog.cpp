@@ -20,6 +20,8 @@
 #include "consumption/count_card_engine.h"
 #include "consumption/goods_list_view.h"
 #include "widgets/form_helpers.h"
+#include "widgets/form_placement.h"
+#include "widgets/sql_list_model.h"
 
 namespace {
 QLabel* value(const char* name, QWidget* parent, const char* colour = "blue")
@@ -37,6 +39,7 @@ TFrmADDHYXF_CS::TFrmADDHYXF_CS(QWidget* owner) : QDialog(owner)
     setObjectName(QStringLiteral("TFrmADDHYXF_CS"));
     setWindowTitle(QStringLiteral("消费次数"));
     setModal(true);
+    PrepareModalForm(this);
     auto* root = new QVBoxLayout(this);
 
     auto* memberBox = new QGroupBox(QStringLiteral("会员信息"), this);
@@ -76,7 +79,7 @@ TFrmADDHYXF_CS::TFrmADDHYXF_CS(QWidget* owner) : QDialog(owner)
     gv->addLayout(searchRow);
     DBGridEh2 = MakeReadOnlyGrid(goodsBox);
     DBGridEh2->setObjectName(QStringLiteral("DBGridEh2"));
-    m_goods = new GoodsQueryModel(DBGridEh2);
+    m_goods = MakeGoodsList(DBGridEh2);
     gv->addWidget(DBGridEh2, 1);
 
     auto* pick = new QGridLayout;
@@ -134,17 +137,13 @@ void TFrmADDHYXF_CS::showEvent(QShowEvent* e)
 
 void TFrmADDHYXF_CS::FormShow()
 {
-    QSqlQuery q;
-    AllGoods(q);
-    ShowGoodsQuery(DBGridEh2, m_goods, std::move(q));
+    LoadGoodsList(DBGridEh2, m_goods, QString(), true);
     Edit3->setFocus();
 }
 
 void TFrmADDHYXF_CS::search()
 {
-    QSqlQuery q;
-    NameOrCodeSearch(Edit3->text(), q);
-    ShowGoodsQuery(DBGridEh2, m_goods, std::move(q));
+    LoadGoodsList(DBGridEh2, m_goods, Edit3->text());
 }
 
 void TFrmADDHYXF_CS::Edit3Change() { search(); }
@@ -153,7 +152,7 @@ void TFrmADDHYXF_CS::bsSkinXFormButton1Click() { search(); }
 
 void TFrmADDHYXF_CS::DBGridEh2CellClick()
 {
-    const QString id = CurrentGoodsId(DBGridEh2);
+    const QString id = CurrentGoodsId(DBGridEh2, m_goods);
     if (id.isEmpty())
         return;
     const GoodsItem g = ReadGoods(id);

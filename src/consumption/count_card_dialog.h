@@ -5,7 +5,7 @@
 
 #include "data/formats.h"
 
-class GoodsQueryModel;
+class SqlListModel;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -50,7 +50,7 @@ protected:
 
 private:
     void search();
-    GoodsQueryModel* m_goods = nullptr;
+    SqlListModel* m_goods = nullptr;
     QString m_selectedId, m_selectedName, m_selectedRate;
     Money m_selectedPrice;
     bool m_shown = false;

@@ -1,21 +1,15 @@
 #pragma once
-// The goods list of the pickers: a query model that fetches as the grid scrolls,
-// numbers in the general form and texts trimmed, showing the columns
-// 编号, 商品名称, 单位, 单价, 库存数量, 最低折扣 of a "SELECT * FROM sp" query.
-#include <QSqlQueryModel>
+// The goods lists of the pickers: 编号, 商品名称, 单位, 单价, 库存数量, 最低折扣 of sp,
+// fetched as the grid scrolls.
+#include <QString>
 
-class QSqlQuery;
 class QTableView;
+class SqlListModel;
 
-class GoodsQueryModel : public QSqlQueryModel {
-    Q_OBJECT
-public:
-    using QSqlQueryModel::QSqlQueryModel;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-};
-
-// Shows q (all columns of sp) in view through model: the goods columns with their
-// captions, the rest hidden, the first row current.
-void ShowGoodsQuery(QTableView* view, GoodsQueryModel* model, QSqlQuery&& q);
+// A list model with the goods captions, attached to view.
+SqlListModel* MakeGoodsList(QTableView* view);
+// Loads every goods item (rawText blank and all set) or those the goods search
+// rule finds for rawText; the first row becomes current.
+void LoadGoodsList(QTableView* view, SqlListModel* model, const QString& rawText, bool all = false);
 // The goods id of the view's current row, empty when there is none.
-QString CurrentGoodsId(QTableView* view);
+QString CurrentGoodsId(QTableView* view, SqlListModel* model);

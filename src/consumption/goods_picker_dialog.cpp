@@ -21,6 +21,8 @@
 #include "consumption/goods_list_view.h"
 #include "consumption/goods_picker.h"
 #include "widgets/form_helpers.h"
+#include "widgets/form_placement.h"
+#include "widgets/sql_list_model.h"
 
 namespace {
 void showFailure(QWidget* parent, const std::exception& e)
@@ -34,6 +36,7 @@ TFrmXZXFSP::TFrmXZXFSP(QWidget* owner) : QDialog(owner)
     setObjectName(QStringLiteral("TFrmXZXFSP"));
     setWindowTitle(QStringLiteral("选择消费商品"));
     setModal(true);
+    PrepareModalForm(this);
     auto* root = new QVBoxLayout(this);
 
     auto makeAction = [this](QAction*& a, const char* name, const QString& text, const QKeySequence& key) {
@@ -72,7 +75,7 @@ TFrmXZXFSP::TFrmXZXFSP(QWidget* owner) : QDialog(owner)
 
     DBGridEh1 = MakeReadOnlyGrid(this);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
-    m_goods = new GoodsQueryModel(DBGridEh1);
+    m_goods = MakeGoodsList(DBGridEh1);
     root->addWidget(DBGridEh1, 1);
 
     auto* pickedBox = new QGroupBox(QStringLiteral("已选商品"), this);
@@ -109,9 +112,7 @@ void TFrmXZXFSP::showEvent(QShowEvent* e)
 
 void TFrmXZXFSP::FormShow()
 {
-    QSqlQuery q;
-    AllGoods(q);
-    ShowGoodsQuery(DBGridEh1, m_goods, std::move(q));
+    LoadGoodsList(DBGridEh1, m_goods, QString(), true);
     ClearPickedLines();
     reloadPicked();
     bsSkinEdit1->setFocus();
@@ -119,9 +120,7 @@ void TFrmXZXFSP::FormShow()
 
 void TFrmXZXFSP::bsSkinEdit1Change()
 {
-    QSqlQuery q;
-    NameOrCodeSearch(bsSkinEdit1->text(), q);
-    ShowGoodsQuery(DBGridEh1, m_goods, std::move(q));
+    LoadGoodsList(DBGridEh1, m_goods, bsSkinEdit1->text());
 }
 
 void TFrmXZXFSP::reloadPicked()
@@ -147,7 +146,7 @@ void TFrmXZXFSP::reloadPicked()
 
 void TFrmXZXFSP::Action1Execute()
 {
-    const QString id = CurrentGoodsId(DBGridEh1);
+    const QString id = CurrentGoodsId(DBGridEh1, m_goods);
     if (id.isEmpty())
         return;
     const GoodsItem goods = ReadGoods(id);

@@ -3,7 +3,7 @@
 // its staff commission shares, then saved into the checkout basket or discarded.
 #include <QDialog>
 
-class GoodsQueryModel;
+class SqlListModel;
 class QAction;
 class QLineEdit;
 class QSpinBox;
@@ -45,7 +45,7 @@ protected:
 
 private:
     void reloadPicked();
-    GoodsQueryModel* m_goods = nullptr;
+    SqlListModel* m_goods = nullptr;
     QStandardItemModel* m_picked = nullptr;
     bool m_shown = false;
 };
