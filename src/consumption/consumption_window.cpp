@@ -29,6 +29,7 @@
 #include "app/shared_values.h"
 #include "consumption/checkout_dialog.h"
 #include "consumption/consumption_editor.h"
+#include "consumption/exchange_dialog.h"
 #include "consumption/modify_consumption_dialog.h"
 #include "consumption/count_card_dialog.h"
 #include "consumption/member_lookup.h"
@@ -604,8 +605,18 @@ void TFrmHYXF::Button8Click()
 {
     if (!memberGuard("dhsp", QStringLiteral("不能兑换商品，请选择会员"), QStringLiteral("该卡会员不可用，兑换商品！")))
         return;
-    // The points exchange dialog opens here once it exists; the member is reloaded after it.
-    CxHuiyuanXinXi(ShownCardNo());
+    const QString card = ShownCardNo();
+    {
+        TFrmDHSP dlg(this);
+        dlg.bsSkinStdLabel3->setText(CurrentMemberPoints);
+        dlg.bsSkinStdLabel15->setText(PanelValue(QStringLiteral("hykh"))->text());
+        dlg.bsSkinStdLabel19->setText(PanelValue(QStringLiteral("hyxm"))->text());
+        dlg.bsSkinStdLabel20->setText(PanelValue(QStringLiteral("hyje"))->text());
+        dlg.bsSkinStdLabel23->setText(PanelValue(QStringLiteral("xfcs"))->text());
+        dlg.bsSkinStdLabel24->setText(PanelValue(QStringLiteral("kmc"))->text());
+        dlg.exec();
+    }
+    CxHuiyuanXinXi(card);
 }
 
 void TFrmHYXF::Button9Click()

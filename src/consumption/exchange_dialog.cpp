@@ -1,0 +1,464 @@
+#include "consumption/exchange_dialog.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSqlQuery>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "app/prompt.h"
+#include "app/shared_values.h"
+#include "consumption/basket.h"
+#include "consumption/points_exchange.h"
+#include "data/formats.h"
+#include "widgets/form_helpers.h"
+#include "widgets/form_placement.h"
+
+namespace {
+QLabel* valueLabel(const char* name, QWidget* parent)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(QLatin1String(name));
+    l->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
+    l->setMinimumWidth(100);
+    return l;
+}
+
+QTableView* grid(const char* name, QWidget* parent, QStandardItemModel*& model, const QStringList& headers)
+{
+    auto* v = MakeReadOnlyGrid(parent);
+    v->setObjectName(QLatin1String(name));
+    model = new QStandardItemModel(0, headers.size(), v);
+    model->setHorizontalHeaderLabels(headers);
+    v->setModel(model);
+    return v;
+}
+
+void setRow(QStandardItemModel* m, int row, const QStringList& cells, qint64 id)
+{
+    for (int c = 0; c < cells.size(); ++c)
+        m->setItem(row, c, new QStandardItem(cells.at(c)));
+    m->item(row, 0)->setData(id, Qt::UserRole);
+}
+
+void showOutcome(QWidget* parent, const ExchangeOutcome& o)
+{
+    if (!o.refusal.isEmpty())
+        ShowMessage(parent, o.refusalTitle, o.refusal);
+    else if (!o.error.isEmpty())
+        ShowMessage(parent, QStringLiteral("错误"), QStringLiteral("操作失败，数据未保存：") + o.error);
+}
+}  // namespace
+
+// ---------------------------------------------------------------- TFrmDHSP
+
+TFrmDHSP::TFrmDHSP(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("TFrmDHSP"));
+    setWindowTitle(QStringLiteral("兑换商品"));
+    PrepareModalForm(this);
+    setModal(true);
+
+    auto* root = new QVBoxLayout(this);
+    auto* memberBox = new QGroupBox(QStringLiteral("会员信息"), this);
+    auto* mg = new QGridLayout(memberBox);
+    bsSkinStdLabel15 = valueLabel("bsSkinStdLabel15", memberBox);
+    bsSkinStdLabel19 = valueLabel("bsSkinStdLabel19", memberBox);
+    bsSkinStdLabel24 = valueLabel("bsSkinStdLabel24", memberBox);
+    bsSkinStdLabel3 = valueLabel("bsSkinStdLabel3", memberBox);
+    bsSkinStdLabel20 = valueLabel("bsSkinStdLabel20", memberBox);
+    bsSkinStdLabel23 = valueLabel("bsSkinStdLabel23", memberBox);
+    bsSkinStdLabel15->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    bsSkinStdLabel3->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    AddCaptioned(mg, QStringLiteral("会员卡号："), bsSkinStdLabel15, 0, 0);
+    AddCaptioned(mg, QStringLiteral("会员姓名："), bsSkinStdLabel19, 0, 2);
+    AddCaptioned(mg, QStringLiteral("会员级别："), bsSkinStdLabel24, 0, 4);
+    AddCaptioned(mg, QStringLiteral("会员积分："), bsSkinStdLabel3, 1, 0);
+    AddCaptioned(mg, QStringLiteral("累计金额："), bsSkinStdLabel20, 1, 2);
+    AddCaptioned(mg, QStringLiteral("消费次数："), bsSkinStdLabel23, 1, 4);
+    root->addWidget(memberBox);
+
+    auto* recordsBox = new QGroupBox(QStringLiteral("兑换记录"), this);
+    auto* rv = new QVBoxLayout(recordsBox);
+    DBGridEh1 = grid("DBGridEh1", recordsBox, m_records,
+                     {QStringLiteral("商品名称"), QStringLiteral("兑换日期"), QStringLiteral("数量"),
+                      QStringLiteral("兑换积分")});
+    rv->addWidget(DBGridEh1, 1);
+
+    bsSkinPanel1 = new QFrame(recordsBox);
+    bsSkinPanel1->setObjectName(QStringLiteral("bsSkinPanel1"));
+    bsSkinPanel1->setFrameShape(QFrame::StyledPanel);
+    auto* pg = new QGridLayout(bsSkinPanel1);
+    lblName = valueLabel("lblName", bsSkinPanel1);
+    lblPoints = valueLabel("lblPoints", bsSkinPanel1);
+    lblQuantity = valueLabel("lblQuantity", bsSkinPanel1);
+    bsSkinSpinEdit1 = new QSpinBox(bsSkinPanel1);
+    bsSkinSpinEdit1->setObjectName(QStringLiteral("bsSkinSpinEdit1"));
+    bsSkinSpinEdit1->setRange(1, 10000);
+    AddCaptioned(pg, QStringLiteral("商品名称："), lblName, 0, 0);
+    AddCaptioned(pg, QStringLiteral("兑换积分："), lblPoints, 0, 2);
+    AddCaptioned(pg, QStringLiteral("原始数量："), lblQuantity, 1, 0);
+    AddCaptioned(pg, QStringLiteral("修改数量："), bsSkinSpinEdit1, 1, 2);
+    bsSkinButton1 = PlainButton(QStringLiteral("确定"), "bsSkinButton1", bsSkinPanel1);
+    bsSkinButton2 = PlainButton(QStringLiteral("关闭"), "bsSkinButton2", bsSkinPanel1);
+    pg->addWidget(bsSkinButton1, 0, 4);
+    pg->addWidget(bsSkinButton2, 1, 4);
+    bsSkinPanel1->hide();
+    rv->addWidget(bsSkinPanel1);
+    root->addWidget(recordsBox, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    const struct {
+        const char* name;
+        const char* text;
+        void (TFrmDHSP::*slot)();
+    } actions[] = {
+        {"bsSkinButtonAction1", "增加商品(F3)", &TFrmDHSP::Action1Execute},
+        {"bsSkinButtonAction2", "修改商品(F4)", &TFrmDHSP::Action2Execute},
+        {"bsSkinButtonAction3", "删除商品(F5)", &TFrmDHSP::Action3Execute},
+        {"bsSkinButtonAction4", "确定返回(F6)", &TFrmDHSP::Action4Execute},
+    };
+    for (const auto& a : actions) {
+        QPushButton* b = PlainButton(QString::fromUtf8(a.text), a.name, this);
+        b->setMinimumSize(110, 32);
+        connect(b, &QPushButton::clicked, this, a.slot);
+        buttons->addWidget(b);
+    }
+    root->addLayout(buttons);
+    connect(bsSkinButton1, &QPushButton::clicked, this, &TFrmDHSP::bsSkinButton1Click);
+    connect(bsSkinButton2, &QPushButton::clicked, this, &TFrmDHSP::bsSkinButton2Click);
+    resize(640, 480);
+}
+
+void TFrmDHSP::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TFrmDHSP::FormShow()
+{
+    ExchangePoints = bsSkinStdLabel3->text().trimmed();
+    showPoints();
+    loadRecords();
+}
+
+void TFrmDHSP::showPoints()
+{
+    bsSkinStdLabel3->setText(ExchangePoints + QStringLiteral("分"));
+}
+
+void TFrmDHSP::loadRecords()
+{
+    m_records->removeRows(0, m_records->rowCount());
+    int r = 0;
+    for (const ExchangeRecord& x : ExchangeRecords(bsSkinStdLabel15->text()))
+        setRow(m_records, r++, {x.spmc, x.dhrq, x.sl.toString(), x.dhjf.toString()}, x.id);
+    if (r > 0)
+        DBGridEh1->selectRow(0);
+}
+
+qint64 TFrmDHSP::currentRecord() const
+{
+    const QModelIndex i = DBGridEh1->currentIndex();
+    if (!i.isValid())
+        return 0;
+    return m_records->item(i.row(), 0)->data(Qt::UserRole).toLongLong();
+}
+
+void TFrmDHSP::Action1Execute()
+{
+    ResultFlag = false;
+    {
+        TFrmXZDHSP picker(this);
+        picker.bsSkinStdLabel13->setText(bsSkinStdLabel15->text());
+        picker.Labelzkl->setText(ExchangePoints);
+        picker.exec();
+    }
+    if (!ResultFlag)
+        return;
+    loadRecords();
+    ExchangePoints = ExchangeRestPoints;
+    showPoints();
+}
+
+void TFrmDHSP::Action2Execute()
+{
+    const QModelIndex i = DBGridEh1->currentIndex();
+    if (!i.isValid())
+        return;
+    lblName->setText(m_records->item(i.row(), 0)->text());
+    lblPoints->setText(m_records->item(i.row(), 3)->text());
+    lblQuantity->setText(m_records->item(i.row(), 2)->text());
+    bsSkinSpinEdit1->setValue(1);
+    bsSkinPanel1->show();
+    bsSkinSpinEdit1->setFocus();
+    bsSkinSpinEdit1->selectAll();
+}
+
+void TFrmDHSP::bsSkinButton1Click()
+{
+    const qint64 id = currentRecord();
+    if (id == 0)
+        return;
+    if (Money::parse(lblQuantity->text()) == Money::fromUnits(std::int64_t(bsSkinSpinEdit1->value()) * 10000)) {
+        bsSkinPanel1->hide();
+        return;
+    }
+    const ExchangeOutcome o =
+        ChangeExchangeQuantity(bsSkinStdLabel15->text(), id, bsSkinSpinEdit1->value(), ExchangePoints);
+    if (!o.ok) {
+        showOutcome(this, o);
+        return;
+    }
+    ExchangePoints = o.points.toString();
+    showPoints();
+    const int row = DBGridEh1->currentIndex().row();
+    loadRecords();
+    DBGridEh1->selectRow(row);
+    bsSkinPanel1->hide();
+}
+
+void TFrmDHSP::bsSkinButton2Click() { bsSkinPanel1->hide(); }
+
+void TFrmDHSP::Action3Execute()
+{
+    const qint64 id = currentRecord();
+    if (id == 0)
+        return;
+    if (!ConfirmOkCancel(this, QStringLiteral("提示"), QStringLiteral("你确信要删除吗？")))
+        return;
+    const ExchangeOutcome o = DeleteExchangeRecord(bsSkinStdLabel15->text(), id);
+    if (!o.ok) {
+        showOutcome(this, o);
+        return;
+    }
+    ExchangePoints = o.points.toString();
+    showPoints();
+    loadRecords();
+}
+
+void TFrmDHSP::Action4Execute() { accept(); }
+
+void TFrmDHSP::keyPressEvent(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_F3:
+        Action1Execute();
+        return;
+    case Qt::Key_F4:
+        Action2Execute();
+        return;
+    case Qt::Key_F6:
+        Action4Execute();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        focusNextChild();
+        return;
+    default:
+        QDialog::keyPressEvent(e);
+    }
+}
+
+// -------------------------------------------------------------- TFrmXZDHSP
+
+TFrmXZDHSP::TFrmXZDHSP(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("TFrmXZDHSP"));
+    setWindowTitle(QStringLiteral("选择兑换商品"));
+    PrepareModalForm(this);
+    setModal(true);
+
+    auto* root = new QVBoxLayout(this);
+    bsSkinStdLabel13 = new QLabel(this);
+    bsSkinStdLabel13->setObjectName(QStringLiteral("bsSkinStdLabel13"));
+    bsSkinStdLabel13->hide();
+    Labelzkl = new QLabel(this);
+    Labelzkl->setObjectName(QStringLiteral("Labelzkl"));
+    Labelzkl->hide();
+
+    auto* searchRow = new QHBoxLayout;
+    searchRow->addWidget(new QLabel(QStringLiteral("商品名称或编号："), this));
+    bsSkinEdit1 = new QLineEdit(this);
+    bsSkinEdit1->setObjectName(QStringLiteral("bsSkinEdit1"));
+    searchRow->addWidget(bsSkinEdit1, 1);
+    searchRow->addWidget(new QLabel(QStringLiteral("兑换数目："), this));
+    bsSkinSpinEdit1 = new QSpinBox(this);
+    bsSkinSpinEdit1->setObjectName(QStringLiteral("bsSkinSpinEdit1"));
+    bsSkinSpinEdit1->setRange(1, 10000);
+    bsSkinSpinEdit1->setValue(1);
+    searchRow->addWidget(bsSkinSpinEdit1);
+    root->addLayout(searchRow);
+
+    DBGridEh1 = grid("DBGridEh1", this, m_goods,
+                     {QStringLiteral("编号"), QStringLiteral("商品名称"), QStringLiteral("库存数量"),
+                      QStringLiteral("兑换积分")});
+    root->addWidget(DBGridEh1, 1);
+
+    auto* pickedBox = new QGroupBox(QStringLiteral("已选商品"), this);
+    auto* pv = new QVBoxLayout(pickedBox);
+    DBGridEh2 = grid("DBGridEh2", pickedBox, m_picked,
+                     {QStringLiteral("商品名称"), QStringLiteral("兑换数量"), QStringLiteral("兑换分数")});
+    pv->addWidget(DBGridEh2, 1);
+    lblFooter = new QLabel(pickedBox);
+    lblFooter->setObjectName(QStringLiteral("lblFooter"));
+    lblFooter->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    pv->addWidget(lblFooter);
+    root->addWidget(pickedBox, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    const struct {
+        const char* name;
+        const char* text;
+        void (TFrmXZDHSP::*slot)();
+    } actions[] = {
+        {"bsSkinButtonAction1", "增加商品(F3)", &TFrmXZDHSP::Action1Execute},
+        {"bsSkinButtonAction2", "删除(Ctrl+D)", &TFrmXZDHSP::Action2Execute},
+        {"bsSkinButtonAction3", "保存(F5)", &TFrmXZDHSP::Action3Execute},
+        {"bsSkinButtonAction4", "关闭返回(F4)", &TFrmXZDHSP::Action4Execute},
+    };
+    for (const auto& a : actions) {
+        QPushButton* b = PlainButton(QString::fromUtf8(a.text), a.name, this);
+        b->setMinimumSize(110, 32);
+        connect(b, &QPushButton::clicked, this, a.slot);
+        buttons->addWidget(b);
+    }
+    root->addLayout(buttons);
+
+    connect(bsSkinEdit1, &QLineEdit::textChanged, this, &TFrmXZDHSP::bsSkinEdit1Change);
+    connect(DBGridEh1, &QTableView::doubleClicked, this, &TFrmXZDHSP::Action1Execute);
+    resize(620, 560);
+}
+
+void TFrmXZDHSP::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TFrmXZDHSP::FormShow()
+{
+    QSqlQuery q;
+    AllGoods(q, QStringLiteral("dhsp"));
+    fillGoods(q);
+    ClearPickedExchange();
+    loadPicked();
+    bsSkinEdit1->setFocus();
+}
+
+void TFrmXZDHSP::fillGoods(QSqlQuery& q)
+{
+    m_goods->removeRows(0, m_goods->rowCount());
+    int r = 0;
+    while (q.isActive() && q.next()) {
+        const char* cols[] = {"id", "spmc", "sl", "dhjf"};
+        for (int c = 0; c < 4; ++c)
+            m_goods->setItem(r, c, new QStandardItem(ColumnText(q, cols[c])));
+        ++r;
+    }
+    if (r > 0)
+        DBGridEh1->selectRow(0);
+}
+
+void TFrmXZDHSP::loadPicked()
+{
+    m_picked->removeRows(0, m_picked->rowCount());
+    Money quantity, points;
+    int r = 0;
+    for (const PickedExchangeLine& l : PickedExchangeLines()) {
+        setRow(m_picked, r++, {l.spmc, l.sl.toString(), l.hjje.toString()}, l.id);
+        quantity += l.sl;
+        points += l.hjje;
+    }
+    if (r > 0)
+        DBGridEh2->selectRow(r - 1);
+    lblFooter->setText(QStringLiteral("合计：") + quantity.toString() + QStringLiteral("    ") + points.toString());
+}
+
+void TFrmXZDHSP::bsSkinEdit1Change()
+{
+    QSqlQuery q;
+    NameOrCodeSearch(bsSkinEdit1->text(), q, QStringLiteral("dhsp"));
+    fillGoods(q);
+}
+
+void TFrmXZDHSP::Action1Execute()
+{
+    const QModelIndex i = DBGridEh1->currentIndex();
+    if (!i.isValid())
+        return;
+    QString refusal;
+    try {
+        refusal = PickExchangeGoods(m_goods->item(i.row(), 0)->text(), bsSkinSpinEdit1->value());
+    } catch (const std::exception& e) {
+        ShowMessage(this, QStringLiteral("错误"), QStringLiteral("操作失败，数据未保存：") + QString::fromUtf8(e.what()));
+        return;
+    }
+    if (!refusal.isEmpty()) {
+        ShowMessage(this, QStringLiteral("提示"), refusal);
+        bsSkinSpinEdit1->setFocus();
+        return;
+    }
+    loadPicked();
+}
+
+void TFrmXZDHSP::Action2Execute()
+{
+    const QModelIndex i = DBGridEh2->currentIndex();
+    if (!i.isValid())
+        return;
+    RemovePickedExchange(m_picked->item(i.row(), 0)->data(Qt::UserRole).toLongLong());
+    loadPicked();
+}
+
+void TFrmXZDHSP::Action3Execute()
+{
+    const ExchangeOutcome o = SaveExchange(bsSkinStdLabel13->text(), Labelzkl->text());
+    if (!o.ok) {
+        showOutcome(this, o);
+        return;
+    }
+    ExchangeRestPoints = o.points.toString();
+    ResultFlag = true;
+    accept();
+}
+
+void TFrmXZDHSP::Action4Execute()
+{
+    ResultFlag = false;
+    reject();
+}
+
+void TFrmXZDHSP::keyPressEvent(QKeyEvent* e)
+{
+    const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    if (e->key() == Qt::Key_F3)
+        Action1Execute();
+    else if (ctrl && e->key() == Qt::Key_D)
+        Action2Execute();
+    else if (e->key() == Qt::Key_F5)
+        Action3Execute();
+    else if (e->key() == Qt::Key_F4)
+        Action4Execute();
+    else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        focusNextChild();
+    else
+        QDialog::keyPressEvent(e);
+}

@@ -1,0 +1,55 @@
+#pragma once
+// Exchanging a member's points for exchange goods (dhsp): the member's records
+// (dhspjl), the picked lines of the picker (scratch table tempsp), and the three
+// writes (save a pick, change a record's quantity, delete a record). Each write
+// is one transaction that reads the member's points (hyxx.hyjf) and the goods'
+// stock again inside it, and keeps hyxx.hyjf, the discount account's hyzkk.jf and
+// dhsp.sl in step. No widgets.
+#include <QList>
+#include <QString>
+
+#include "data/formats.h"
+
+struct ExchangeRecord {
+    qint64 id = 0;
+    QString spbh, spmc, dhrq;  // spmc empty when the exchange goods are gone
+    Money sl, dhjf;
+};
+// The card's records, oldest first.
+QList<ExchangeRecord> ExchangeRecords(const QString& cardNo);
+
+struct PickedExchangeLine {
+    qint64 id = 0;
+    QString spid, spmc;
+    Money sl, hjje;  // quantity and its points
+};
+QList<PickedExchangeLine> PickedExchangeLines();
+// Empties the picked lines (when the picker opens).
+void ClearPickedExchange();
+// Picks quantity of the exchange goods spid. Refused ("兑换数量大于库存数量，不能兑换！")
+// when what is already picked of it plus quantity exceeds its stock read now.
+// Returns the refusal text, empty when the line was added; throws DbError when
+// the insert fails.
+QString PickExchangeGoods(const QString& spid, int quantity);
+void RemovePickedExchange(qint64 lineId);
+
+struct ExchangeOutcome {
+    bool ok = false;
+    QString refusal;  // a message (title "提示" or "错误", see refusalTitle): nothing written
+    QString refusalTitle;
+    QString error;    // the database error: nothing written
+    Money points;     // the member's points after the write
+};
+
+// Saves the picked lines as records of cardNo: refused when the points the
+// picker shows (shownPoints) or the member's points now are below the total
+// ("兑换商品超出现有积分，不能兑换！"), or a goods' stock is below what was picked;
+// otherwise each record, its stock, and the points less the total.
+ExchangeOutcome SaveExchange(const QString& cardNo, const QString& shownPoints);
+// Sets a record's quantity, taking or giving back the difference in points
+// (at the record's points per piece) and in stock. shownPoints: the points the
+// dialog shows (a rise beyond them is refused as beyond the member's points).
+ExchangeOutcome ChangeExchangeQuantity(const QString& cardNo, qint64 recordId, int newQuantity,
+                                       const QString& shownPoints);
+// Deletes a record, giving back its points and its stock (when its goods exist).
+ExchangeOutcome DeleteExchangeRecord(const QString& cardNo, qint64 recordId);

@@ -1,0 +1,238 @@
+// Exchanging points for exchange goods: picks, quantity changes and deletes keep
+// the member's points, the discount account's mirror and the stock in step.
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTest>
+
+#include "app/shared_values.h"
+#include "consumption/exchange_dialog.h"
+#include "consumption/points_exchange.h"
+#include "consumption_page_fixture.h"
+#include "modal.h"
+
+using namespace fixture;
+
+class PointsExchangeTest : public ConsumptionPageTest {
+protected:
+    void SetUp() override
+    {
+        ConsumptionPageTest::SetUp();
+        exec(QStringLiteral("UPDATE hyxx SET hyjf = 100 WHERE hykh = 'A001'"));
+        exec(QStringLiteral("UPDATE hyzkk SET jf = 100 WHERE hykh = 'A001'"));
+        exec(QStringLiteral("INSERT INTO dhsp (id, spmc, dhjf, sl) VALUES ('X', '水杯', 30, 5), ('Y', '雨伞', 40, 1), "
+                            "('Z', '贴纸', 1, 10), ('W', '毛巾', 5, 3)"));
+    }
+    Money points(const QString& card = kDiscountCard)
+    {
+        return money(QStringLiteral("SELECT hyjf FROM hyxx WHERE hykh = ?"), {card});
+    }
+    Money mirror() { return money(QStringLiteral("SELECT jf FROM hyzkk WHERE hykh = 'A001'")); }
+    Money stock(const char* id) { return money(QStringLiteral("SELECT sl FROM dhsp WHERE id = ?"), {QLatin1String(id)}); }
+    static Money m(double v) { return Money::fromDouble(v); }
+    qint64 record(const char* spid, int sl, double dhjf, const QString& card = kDiscountCard)
+    {
+        exec(QStringLiteral("INSERT INTO dhspjl (hykh, spbh, dhrq, sl, dhjf) VALUES (?, ?, '2026-12-01', ?, ?)"),
+             {card, QLatin1String(spid), sl, dhjf});
+        return scalar(QStringLiteral("SELECT max(id) FROM dhspjl")).toLongLong();
+    }
+};
+
+TEST_F(PointsExchangeTest, SavedPickWritesRecordsStockAndPointsTogether)
+{
+    ClearPickedExchange();
+    EXPECT_EQ(PickExchangeGoods(QStringLiteral("X"), 2), QString());
+    EXPECT_EQ(PickExchangeGoods(QStringLiteral("Y"), 1), QString());
+    const ExchangeOutcome o = SaveExchange(kDiscountCard, QStringLiteral("100"));
+    ASSERT_TRUE(o.ok) << o.error.toStdString();
+    EXPECT_EQ(o.points, Money());
+    EXPECT_EQ(points(), Money());
+    EXPECT_EQ(mirror(), Money());
+    EXPECT_EQ(stock("X"), m(3));
+    EXPECT_EQ(stock("Y"), m(0));
+    const QList<ExchangeRecord> r = ExchangeRecords(kDiscountCard);
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r[0].spmc, QStringLiteral("水杯"));
+    EXPECT_EQ(r[0].sl, m(2));
+    EXPECT_EQ(r[0].dhjf, m(60));
+    EXPECT_EQ(r[0].dhrq, QStringLiteral("2026-12-14"));
+    EXPECT_EQ(r[1].dhjf, m(40));
+    EXPECT_EQ(count(QStringLiteral("tempsp")), 0);
+}
+
+TEST_F(PointsExchangeTest, RefusalsWriteNothing)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        QString shown;
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"101 points picked of 100", [] {
+             PickExchangeGoods(QStringLiteral("X"), 2);
+             PickExchangeGoods(QStringLiteral("Y"), 1);
+             PickExchangeGoods(QStringLiteral("Z"), 1);
+         }, QStringLiteral("100"), QStringLiteral("兑换商品超出现有积分，不能兑换！")},
+        {"another counter spent the points meanwhile", [this] {
+             PickExchangeGoods(QStringLiteral("X"), 1);
+             exec(QStringLiteral("UPDATE hyxx SET hyjf = 20 WHERE hykh = 'A001'"));
+         }, QStringLiteral("100"), QStringLiteral("兑换商品超出现有积分，不能兑换！")},
+        {"another counter took the stock meanwhile", [this] {
+             PickExchangeGoods(QStringLiteral("Y"), 1);
+             exec(QStringLiteral("UPDATE dhsp SET sl = 0 WHERE id = 'Y'"));
+         }, QStringLiteral("100"), QStringLiteral("兑换数量大于库存数量，不能兑换！")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearPickedExchange();
+        exec(QStringLiteral("UPDATE hyxx SET hyjf = 100 WHERE hykh = 'A001'"));
+        exec(QStringLiteral("UPDATE dhsp SET sl = 1 WHERE id = 'Y'"));
+        c.before();
+        const Money before = points();
+        const ExchangeOutcome o = SaveExchange(kDiscountCard, c.shown);
+        EXPECT_FALSE(o.ok);
+        EXPECT_EQ(o.refusal, c.refusal);
+        EXPECT_EQ(count(QStringLiteral("dhspjl")), 0);
+        EXPECT_EQ(points(), before);
+        EXPECT_EQ(stock("X"), m(5));
+        EXPECT_GT(count(QStringLiteral("tempsp")), 0);  // the picker keeps its lines
+    }
+}
+
+TEST_F(PointsExchangeTest, PicksCountWhatIsAlreadyPickedAgainstTheStock)
+{
+    ClearPickedExchange();
+    EXPECT_EQ(PickExchangeGoods(QStringLiteral("W"), 2), QString());
+    EXPECT_EQ(PickExchangeGoods(QStringLiteral("W"), 2), QStringLiteral("兑换数量大于库存数量，不能兑换！"));
+    EXPECT_EQ(PickExchangeGoods(QStringLiteral("W"), 1), QString());  // equal to the stock is fine
+    EXPECT_EQ(count(QStringLiteral("tempsp")), 2);
+}
+
+TEST_F(PointsExchangeTest, QuantityChangesAndDeletes)
+{
+    struct Case {
+        const char* name;
+        int newQuantity;
+        QString shown;
+        double stockBefore;
+        QString refusal;
+        double points, stock, recordSl, recordPoints;
+    };
+    const Case cases[] = {
+        {"2 to 3", 3, "100", 5, {}, 70, 4, 3, 90},
+        {"2 to 1", 1, "100", 5, {}, 130, 6, 1, 30},
+        {"2 to 2", 2, "100", 5, {}, 100, 5, 2, 60},
+        {"beyond the points shown", 3, "20", 5, "修改后的积分大于所有积分,不能兑换！", 100, 5, 2, 60},
+        {"beyond the stock", 3, "100", 0, "修改后的兑换商品数目大于现有库存数目,不能兑换！", 100, 0, 2, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("DELETE FROM dhspjl"));
+        exec(QStringLiteral("UPDATE hyxx SET hyjf = 100 WHERE hykh = 'A001'"));
+        exec(QStringLiteral("UPDATE hyzkk SET jf = 100 WHERE hykh = 'A001'"));
+        exec(QStringLiteral("UPDATE dhsp SET sl = ? WHERE id = 'X'"), {c.stockBefore});
+        const qint64 id = record("X", 2, 60);
+        const ExchangeOutcome o = ChangeExchangeQuantity(kDiscountCard, id, c.newQuantity, c.shown);
+        EXPECT_EQ(o.refusal, c.refusal);
+        EXPECT_EQ(points(), m(c.points));
+        EXPECT_EQ(mirror(), m(c.points));
+        EXPECT_EQ(stock("X"), m(c.stock));
+        EXPECT_EQ(money(QStringLiteral("SELECT sl FROM dhspjl WHERE id = ?"), {id}), m(c.recordSl));
+        EXPECT_EQ(money(QStringLiteral("SELECT dhjf FROM dhspjl WHERE id = ?"), {id}), m(c.recordPoints));
+    }
+
+    // Goods that no longer exist: a change is refused, a delete still gives the points back.
+    exec(QStringLiteral("UPDATE hyxx SET hyjf = 100 WHERE hykh = 'A001'"));
+    const qint64 gone = record("GONE", 2, 60);
+    EXPECT_EQ(ChangeExchangeQuantity(kDiscountCard, gone, 1, QStringLiteral("100")).refusal,
+              QStringLiteral("不存在该商品，请添加兑换商品！"));
+    EXPECT_TRUE(DeleteExchangeRecord(kDiscountCard, gone).ok);
+    EXPECT_EQ(points(), m(160));
+
+    exec(QStringLiteral("UPDATE dhsp SET sl = 5 WHERE id = 'X'"));
+    const qint64 id = record("X", 2, 60);
+    const ExchangeOutcome d = DeleteExchangeRecord(kDiscountCard, id);
+    EXPECT_TRUE(d.ok);
+    EXPECT_EQ(d.points, m(220));
+    EXPECT_EQ(mirror(), m(220));
+    EXPECT_EQ(stock("X"), m(7));
+    EXPECT_EQ(count(QStringLiteral("dhspjl"), QStringLiteral("id = ?"), {id}), 0);
+}
+
+TEST_F(PointsExchangeTest, StoredValueMembersHoldPointsOnlyOnTheMember)
+{
+    const Money mirrorBefore = mirror();
+    ClearPickedExchange();
+    PickExchangeGoods(QStringLiteral("W"), 2);
+    ASSERT_TRUE(SaveExchange(kStoredCard, QStringLiteral("20")).ok);
+    EXPECT_EQ(points(kStoredCard), m(10));
+    EXPECT_EQ(mirror(), mirrorBefore);
+    EXPECT_EQ(count(QStringLiteral("hyzkk"), QStringLiteral("hykh = ?"), {kStoredCard}), 0);
+}
+
+TEST_F(PointsExchangeTest, AFailingStockUpdateLeavesEverything)
+{
+    ClearPickedExchange();
+    PickExchangeGoods(QStringLiteral("X"), 1);
+    exec(QStringLiteral("CREATE TEMP TRIGGER fail_dhsp BEFORE UPDATE ON dhsp BEGIN SELECT RAISE(ABORT, '库存写入失败'); END"));
+    const ExchangeOutcome o = SaveExchange(kDiscountCard, QStringLiteral("100"));
+    EXPECT_FALSE(o.ok);
+    EXPECT_TRUE(o.error.contains(QStringLiteral("库存写入失败")));
+    EXPECT_EQ(count(QStringLiteral("dhspjl")), 0);
+    EXPECT_EQ(points(), m(100));
+    EXPECT_EQ(stock("X"), m(5));
+    const qint64 id = record("X", 2, 60);
+    EXPECT_FALSE(DeleteExchangeRecord(kDiscountCard, id).ok);
+    EXPECT_FALSE(ChangeExchangeQuantity(kDiscountCard, id, 1, QStringLiteral("100")).ok);
+    EXPECT_EQ(points(), m(100));
+    EXPECT_EQ(count(QStringLiteral("dhspjl")), 1);
+}
+
+TEST_F(PointsExchangeTest, TheDialogsFromTheConsumptionWindow)
+{
+    page->CxHuiyuanXinXi(kDiscountCard);
+    QString pointsShown, pickerTitle;
+    int records = -1;
+    QDir().mkpath(QStringLiteral("build/screenshots"));
+    WorkModal([&](QWidget* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("兑换商品"));
+        EXPECT_EQ(Child<QLabel>(d, "bsSkinStdLabel3")->text(), QStringLiteral("100分"));
+        WorkModal([&](QWidget* picker) {
+            pickerTitle = picker->windowTitle();
+            auto* goods = Child<QTableView>(picker, "DBGridEh1");
+            EXPECT_EQ(goods->model()->rowCount(), 4);
+            goods->selectRow(0);  // X, 30 points
+            Child<QSpinBox>(picker, "bsSkinSpinEdit1")->setValue(2);
+            QTest::keyClick(picker, Qt::Key_F3);
+            goods->selectRow(1);  // Y, 40 points
+            Child<QSpinBox>(picker, "bsSkinSpinEdit1")->setValue(1);
+            QTest::keyClick(picker, Qt::Key_F3);
+            EXPECT_EQ(Child<QLabel>(picker, "lblFooter")->text(), QStringLiteral("合计：3    100"));
+            picker->grab().save(QStringLiteral("build/screenshots/exchange_picker.png"));
+            QTest::keyClick(picker, Qt::Key_F5);
+            if (picker->isVisible())
+                QTest::keyClick(picker, Qt::Key_F4);
+        });
+        QTest::keyClick(d, Qt::Key_F3);
+        pointsShown = Child<QLabel>(d, "bsSkinStdLabel3")->text();
+        records = Child<QTableView>(d, "DBGridEh1")->model()->rowCount();
+        // Change the first record (2 pieces, 60 points) to 1 piece.
+        QTest::keyClick(d, Qt::Key_F4);
+        Child<QSpinBox>(d, "bsSkinSpinEdit1")->setValue(1);
+        d->grab().save(QStringLiteral("build/screenshots/exchange.png"));
+        Child<QPushButton>(d, "bsSkinButton1")->click();
+        QTest::keyClick(d, Qt::Key_F6);
+    });
+    page->Button8Click();
+    EXPECT_EQ(pickerTitle, QStringLiteral("选择兑换商品"));
+    EXPECT_EQ(pointsShown, QStringLiteral("0分"));
+    EXPECT_EQ(records, 2);
+    EXPECT_EQ(points(), m(30));
+    EXPECT_EQ(stock("X"), m(4));
+    // The window shows the member again with the points left.
+    EXPECT_EQ(page->CurrentMemberPoints, QStringLiteral("30"));
+    EXPECT_TRUE(prompt.shown.isEmpty()) << prompt.texts().join(QLatin1Char('|')).toStdString();
+}
