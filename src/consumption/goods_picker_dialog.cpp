@@ -219,6 +219,21 @@ void TFrmXZXFSP::reject()
 
 void TFrmXZXFSP::keyPressEvent(QKeyEvent* e)
 {
+    // Reached when a shortcut did not take the key (window not active).
+    const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    QAction* a = nullptr;
+    if (e->key() == Qt::Key_F3)
+        a = Action1;
+    else if (ctrl && e->key() == Qt::Key_D)
+        a = Action2;
+    else if (e->key() == Qt::Key_F5)
+        a = Action3;
+    else if (e->key() == Qt::Key_F4)
+        a = Action4;
+    if (a) {
+        a->trigger();
+        return;
+    }
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         // Enter moves on; it never saves.
         focusNextChild();
