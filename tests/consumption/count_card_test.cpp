@@ -160,6 +160,26 @@ TEST_F(CountCardTest, DialogRefusesAsksAndChecksTheCardAgain)
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(written(), 0);
     EXPECT_EQ(money(QStringLiteral("SELECT knje FROM hyxx WHERE hykh = 'C001'")), Money::fromDouble(1));
+
+    // A failing write says so and keeps the dialog open.
+    setUses(10);
+    exec(QStringLiteral("CREATE TEMP TRIGGER fail_line BEFORE INSERT ON xfsp BEGIN SELECT RAISE(ABORT, '明细写入失败'); END"));
+    prompt.clear();
+    prompt.answers.push_back(PromptAnswer::Ok);
+    d.Action2->trigger();
+    ASSERT_EQ(prompt.shown.size(), 2);
+    EXPECT_EQ(prompt.shown[1].title, QStringLiteral("错误"));
+    EXPECT_TRUE(prompt.shown[1].text.startsWith(QStringLiteral("结账失败，数据未保存：")));
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(written(), 0);
+
+    // Neither the cancel nor the refusals nor the failure used up a number.
+    exec(QStringLiteral("DROP TRIGGER temp.fail_line"));
+    prompt.answers.push_back(PromptAnswer::Ok);
+    WorkModal([](QWidget* c) { Child<QPushButton>(c, "bsSkinButton3")->click(); });
+    d.Action2->trigger();
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT id FROM xfxx")).toString(), QStringLiteral("2026121410001"));
 }
 
 TEST_F(CountCardTest, WholeCountCardCheckoutByKeys)
