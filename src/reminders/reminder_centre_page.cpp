@@ -1,6 +1,256 @@
 #include "reminders/reminder_centre_page.h"
 
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "app/prompt.h"
+#include "app/rights.h"
+#include "app/shared_values.h"
+#include "data/data_module.h"
+#include "reminders/reminder_edit_dialog.h"
+#include "reminders/reminder_model.h"
+#include "reminders/sms_outbox_dialog.h"
+#include "widgets/form_helpers.h"
+
+namespace {
+// Keeps the captions of the shown columns before the first list and hides the rest.
+class ReminderListModel : public QSqlQueryModel {
+public:
+    using QSqlQueryModel::QSqlQueryModel;
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : RlShown;
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        if (o == Qt::Horizontal && role == Qt::DisplayRole && section < RlShown)
+            return ReminderListCaptions().at(section);
+        return QSqlQueryModel::headerData(section, o, role);
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (index.column() >= QSqlQueryModel::columnCount())
+            return {};
+        return QSqlQueryModel::data(index, role);
+    }
+};
+}  // namespace
+
 TFrmSJTX::TFrmSJTX(QWidget* owner, QWidget* host) : Tmain(owner, host)
 {
     setObjectName(QStringLiteral("TFrmSJTX"));
+    setWindowTitle(QStringLiteral("事件提醒"));
+
+    const auto button = [this](const char* name, const QString& text) {
+        QPushButton* b = PlainButton(text, name, this);
+        b->setMinimumWidth(104);
+        return b;
+    };
+    auto* today = button("bsSkinXFormButton1", QStringLiteral("当日提醒"));
+    auto* all = button("bsSkinXFormButton2", QStringLiteral("全部提醒"));
+    auto* sms = button("bsSkinXFormButton3", QStringLiteral("发送短信"));
+    auto* add = button("bsSkinXFormButton9", QStringLiteral("增加提醒内容"));
+    auto* modify = button("bsSkinXFormButton10", QStringLiteral("修改提醒内容"));
+    auto* remove = button("bsSkinXFormButton11", QStringLiteral("删除提醒内容"));
+    auto* filter = button("bsSkinXFormButton5", QStringLiteral("提醒内容过滤"));
+    m_search = button("bsSkinXFormButton4", QStringLiteral("查询"));
+    bsSkinEdit1 = new QLineEdit(this);
+    bsSkinEdit1->setObjectName(QStringLiteral("bsSkinEdit1"));
+    bsSkinEdit1->setMinimumWidth(180);
+
+    m_model = new ReminderListModel(this);
+    DBGridEh2 = MakeReadOnlyGrid(this);
+    DBGridEh2->setObjectName(QStringLiteral("DBGridEh2"));
+    DBGridEh2->setModel(m_model);
+    DBGridEh2->horizontalHeader()->setStretchLastSection(true);
+    const int widths[RlShown] = {64, 96, 80, 64, 64, 90, 160, 120, 90, 110, 100, 140};
+    for (int c = 0; c < RlShown; ++c)
+        DBGridEh2->setColumnWidth(c, widths[c]);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(today);
+    left->addWidget(all);
+    left->addWidget(sms);
+    left->addStretch();
+    auto* top = new QHBoxLayout;
+    top->addWidget(add);
+    top->addWidget(modify);
+    top->addWidget(remove);
+    top->addWidget(filter);
+    top->addStretch();
+    top->addWidget(new QLabel(QStringLiteral("请输入会员编号"), this));
+    top->addWidget(bsSkinEdit1);
+    top->addWidget(m_search);
+    auto* right = new QVBoxLayout;
+    right->addLayout(top);
+    right->addWidget(DBGridEh2, 1);
+    auto* lay = new QHBoxLayout(this);
+    lay->setContentsMargins(8, 8, 8, 8);
+    lay->addLayout(left);
+    lay->addLayout(right, 1);
+
+    connect(today, &QPushButton::clicked, this, &TFrmSJTX::bsSkinXFormButton1Click);
+    connect(all, &QPushButton::clicked, this, &TFrmSJTX::bsSkinXFormButton2Click);
+    connect(sms, &QPushButton::clicked, this, &TFrmSJTX::bsSkinXFormButton3Click);
+    connect(m_search, &QPushButton::clicked, this, &TFrmSJTX::bsSkinXFormButton4Click);
+    connect(bsSkinEdit1, &QLineEdit::returnPressed, this, &TFrmSJTX::bsSkinXFormButton4Click);
+    connect(filter, &QPushButton::clicked, this, &TFrmSJTX::bsSkinXFormButton5Click);
+    connect(add, &QPushButton::clicked, this, &TFrmSJTX::bsSkinXFormButton9Click);
+    connect(modify, &QPushButton::clicked, this, &TFrmSJTX::bsSkinXFormButton10Click);
+    connect(DBGridEh2, &QTableView::doubleClicked, this, &TFrmSJTX::bsSkinXFormButton10Click);
+    connect(remove, &QPushButton::clicked, this, &TFrmSJTX::bsSkinXFormButton11Click);
+
+    openOutbox = [](QWidget* parent) {
+        TFrmSendSMS outbox(parent);
+        outbox.exec();
+    };
+}
+
+void TFrmSJTX::showEvent(QShowEvent* e)
+{
+    Tmain::showEvent(e);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TFrmSJTX::FormShow() { m_search->setFocus(); }
+
+void TFrmSJTX::showList(const SqlCondition& cond)
+{
+    QSqlQuery q;
+    if (DataModule5)
+        DataModule5->OpenSql(ReminderListSql(cond), cond.values, q);
+    DBGridEh2->setModel(nullptr);
+    m_model->setQuery(std::move(q));
+    DBGridEh2->setModel(m_model);
+    if (m_model->rowCount() > 0)
+        DBGridEh2->setCurrentIndex(DBGridEh2->model()->index(0, 0));
+}
+
+int TFrmSJTX::RowCount() const { return m_model->rowCount(); }
+
+void TFrmSJTX::SelectRow(int row) { DBGridEh2->setCurrentIndex(m_model->index(row, 0)); }
+
+qint64 TFrmSJTX::CurrentReminderId() const
+{
+    const QModelIndex cur = DBGridEh2->currentIndex();
+    if (!cur.isValid() || cur.row() >= m_model->rowCount())
+        return 0;
+    return m_model->record(cur.row()).value(RlTxid).toLongLong();
+}
+
+void TFrmSJTX::bsSkinXFormButton1Click()
+{
+    if (!CheckRight(QStringLiteral("txcx"), this))
+        return;
+    DueTodayService service;
+    if (!service.recompute()) {
+        showList({QStringLiteral("1 = 0"), {}});  // nothing counts as due
+        return;
+    }
+    showList(DueRemindersCondition());
+}
+
+void TFrmSJTX::bsSkinXFormButton2Click()
+{
+    if (!CheckRight(QStringLiteral("txcx"), this))
+        return;
+    showList({});
+}
+
+void TFrmSJTX::bsSkinXFormButton3Click()
+{
+    if (!CheckRight(QStringLiteral("txcx"), this))
+        return;
+    if (openOutbox)
+        openOutbox(this);
+}
+
+void TFrmSJTX::bsSkinXFormButton4Click()
+{
+    const QString text = TrimBlanks(bsSkinEdit1->text());
+    if (text.isEmpty()) {
+        bsSkinXFormButton1Click();
+        return;
+    }
+    if (!CheckRight(QStringLiteral("txcx"), this))
+        return;
+    showList(CardRemindersCondition(text));
+}
+
+void TFrmSJTX::bsSkinXFormButton5Click()
+{
+    if (!CheckRight(QStringLiteral("txcx"), this))
+        return;
+    ResultFlag = false;
+    ResultText.clear();
+    {
+        TFrmTXNRGL dialog(this);
+        dialog.exec();
+    }
+    if (ResultFlag)
+        showList(ReminderFilterResult.condition());
+}
+
+void TFrmSJTX::bsSkinXFormButton9Click()
+{
+    if (!CheckRight(QStringLiteral("zjtx"), this))
+        return;
+    ResultFlag = false;
+    ResultText.clear();
+    {
+        TFrmTJTXNR dialog(this);
+        dialog.exec();
+    }
+    if (ResultFlag)
+        showList(CardRemindersCondition(ResultText));
+}
+
+void TFrmSJTX::bsSkinXFormButton10Click()
+{
+    if (!CheckRight(QStringLiteral("xgtx"), this))
+        return;
+    const QModelIndex cur = DBGridEh2->currentIndex();
+    if (m_model->rowCount() == 0 || !cur.isValid())
+        return;
+    const QSqlRecord r = m_model->record(cur.row());
+    ResultFlag = false;
+    ResultText.clear();
+    {
+        TFrmXGTXNR dialog(this);
+        dialog.Prefill(r.value(RlTxid).toLongLong(), r.value(RlHykh).toString(), r.value(RlHyxm).toString(),
+                       r.value(RlLxzt).toInt(), r.value(RlTxnr).toString(), r.value(RlLxjg).toString(),
+                       r.value(RlTxfs).toInt(), r.value(RlTxsj).toString(), r.value(RlCsrq).toString());
+        dialog.exec();
+    }
+    if (ResultFlag)
+        showList(CardRemindersCondition(ResultText));
+}
+
+void TFrmSJTX::bsSkinXFormButton11Click()
+{
+    if (!CheckRight(QStringLiteral("sctx"), this))
+        return;
+    const qint64 id = CurrentReminderId();
+    if (id <= 0)
+        return;
+    if (!ConfirmOkCancel(this, QStringLiteral("提示"), QStringLiteral("是否删除提醒？")))
+        return;
+    const QString error = DeleteReminder(id);
+    if (!error.isEmpty()) {
+        ShowMessage(this, QStringLiteral("错误"), QStringLiteral("操作失败，数据未保存：") + error,
+                    PromptIcon::Information);
+        return;
+    }
+    showList({});
 }

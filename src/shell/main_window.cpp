@@ -20,6 +20,7 @@
 #include "app/shared_values.h"
 #include "consumption/consumption_window.h"
 #include "members/member_page.h"
+#include "reminders/daily_reminder_dialog.h"
 #include "reminders/due_today.h"
 #include "reminders/reminder_centre_page.h"
 #include "settings/settings_hub_page.h"
@@ -227,7 +228,10 @@ void TForm1::Timer1Timer()
 
 void TForm1::openDailyPopup()
 {
-    // The daily pop-up that lists the reminders due today comes with the reminder dialogs.
+    if (FrmMRTX)
+        return;  // already showing
+    TFrmMRTX popup(this);
+    popup.exec();
 }
 
 void TForm1::bsSkinSpeedButton1Click() { ShowEmbeddedPage<TFrmHYXF>(bsSkinPanel2); }

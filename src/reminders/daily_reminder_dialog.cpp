@@ -1,0 +1,72 @@
+#include "reminders/daily_reminder_dialog.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "app/shared_values.h"
+#include "data/data_module.h"
+#include "reminders/reminder_store.h"
+#include "widgets/form_helpers.h"
+
+TFrmMRTX::TFrmMRTX(QWidget* owner) : QDialog(owner)
+{
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setObjectName(QStringLiteral("TFrmMRTX"));
+    setWindowTitle(QStringLiteral("每日提醒"));
+    auto* root = new QVBoxLayout(this);
+
+    // The due list as the last computation left it (richtime 1, members only).
+    m_model = new QSqlQueryModel(this);
+    QSqlQuery q;
+    if (DataModule5)
+        DataModule5->OpenSql(QStringLiteral("SELECT a.hykh, a.hyxm, b.txfsmc, b.txnr, a.yddh "
+                                            "FROM hyxx a INNER JOIN tx b ON a.hykh = b.hykh "
+                                            "WHERE b.richtime = 1 ORDER BY b.id"),
+                             {}, q);
+    m_model->setQuery(std::move(q));
+    const char* const captions[] = {"会员卡号", "会员姓名", "提醒方式", "提醒内容", "联系电话"};
+    for (int i = 0; i < 5; ++i)
+        m_model->setHeaderData(i, Qt::Horizontal, QString::fromUtf8(captions[i]));
+    DBGridEh1 = MakeReadOnlyGrid(this);
+    DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
+    DBGridEh1->setModel(m_model);
+    DBGridEh1->setColumnWidth(0, 100);
+    DBGridEh1->setColumnWidth(3, 200);
+    root->addWidget(DBGridEh1, 1);
+
+    auto* row = new QHBoxLayout;
+    bsSkinCheckRadioBox8 = new QCheckBox(QStringLiteral("每次运行显示"), this);
+    bsSkinCheckRadioBox8->setObjectName(QStringLiteral("bsSkinCheckRadioBox8"));
+    bsSkinCheckRadioBox8->setChecked(true);  // ticked at every opening; writes nothing
+    row->addWidget(bsSkinCheckRadioBox8);
+    row->addStretch();
+    auto* close = PlainButton(QStringLiteral("关闭（F4）"), "bsSkinXFormButton1", this);
+    row->addWidget(close);
+    root->addLayout(row);
+
+    auto* a = new QAction(QStringLiteral("关闭（F4）"), this);
+    a->setObjectName(QStringLiteral("Action2"));
+    a->setShortcut(Qt::Key_F4);
+    addAction(a);
+    connect(a, &QAction::triggered, this, &TFrmMRTX::Action2Execute);
+    connect(close, &QPushButton::clicked, this, &TFrmMRTX::Action2Execute);
+    connect(bsSkinCheckRadioBox8, &QCheckBox::clicked, this, &TFrmMRTX::bsSkinCheckRadioBox8Click);
+    resize(640, 360);
+    FrmMRTX = this;
+}
+
+TFrmMRTX::~TFrmMRTX()
+{
+    if (FrmMRTX == this)
+        FrmMRTX = nullptr;
+}
+
+void TFrmMRTX::bsSkinCheckRadioBox8Click(bool checked) { SetDailyPopupSwitch(checked); }
+
+void TFrmMRTX::Action2Execute() { reject(); }

@@ -1,0 +1,26 @@
+#pragma once
+// "每日提醒": the reminders due today, with the switch that decides whether
+// the list opens at start-up.
+#include <QDialog>
+
+class QCheckBox;
+class QSqlQueryModel;
+class QTableView;
+
+class TFrmMRTX : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmMRTX(QWidget* owner = nullptr);
+    ~TFrmMRTX() override;
+
+    QTableView* DBGridEh1 = nullptr;
+    QCheckBox* bsSkinCheckRadioBox8 = nullptr;  // 每次运行显示
+
+public slots:
+    // Stores the switch; only an operator's click gets here.
+    void bsSkinCheckRadioBox8Click(bool checked);
+    void Action2Execute();  // close
+
+private:
+    QSqlQueryModel* m_model = nullptr;
+};

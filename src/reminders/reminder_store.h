@@ -1,0 +1,73 @@
+#pragma once
+// Reading and writing reminders for the reminder centre and its dialogs:
+// the member-reminder list, the filter, add, modify and delete, and the
+// member search the dialogs share.
+#include <QDate>
+#include <QString>
+#include <QVariantList>
+
+#include "reminders/reminder_model.h"
+
+class TDataModule5;
+
+// A condition text with ? placeholders and the values beside it.
+struct SqlCondition {
+    QString where;  // empty: no condition
+    QVariantList values;
+};
+
+// Columns of the reminder list, in this order; the first 12 are shown.
+enum ReminderListColumn {
+    RlTxid, RlHykh, RlHyxm, RlZtmc, RlTxfsmc, RlTxsjmc, RlTxnr, RlLxjg, RlCsrq, RlYddh, RlQtxx, RlLxdz,
+    RlLxzt, RlTxfs, RlTxsj, RlShown = RlLxzt
+};
+// Captions of the shown columns.
+QStringList ReminderListCaptions();
+// The member-reminder join (inner: a reminder without a member is never
+// listed) restricted by cond.
+QString ReminderListSql(const SqlCondition& cond);
+// The list of reminders due (richtime 1).
+SqlCondition DueRemindersCondition();
+// The reminders of one card (text compared as given).
+SqlCondition CardRemindersCondition(const QString& cardNo);
+
+// The filter dialog's choice, handed to the centre.
+struct ReminderFilter {
+    int mode = 0;    // 0 all, else txfs 1-5
+    int state = -1;  // -1 all, else lxzt 0/1
+    QDate from;
+    QDate to;        // included in full
+    SqlCondition condition() const;
+};
+// The last filter applied (the filter dialog's result).
+inline ReminderFilter ReminderFilterResult;
+
+// Members matching a search text: trimmed; empty lists all; ASCII digits only
+// compare the card number as text (leading zeros kept); anything else the name.
+SqlCondition MemberSearchCondition(const QString& text);
+
+// What the add and modify dialogs hand over for saving.
+struct ReminderInput {
+    QString cardNo;
+    int mode = 1;  // txfs 1-5
+    QDate date;                 // mode 1
+    WeekFlags week{};           // mode 2
+    int monthDay = 1;           // mode 3
+    int month = 1, day = 1;     // mode 4
+    QString text;               // txnr
+    int contactState = 0;       // lxzt (modify only)
+    QString result;             // lxjg (modify only)
+};
+
+// Adds a reminder of type "1" for modes 1-4, entered today. Returns the
+// error text, empty on success.
+QString AddReminder(const ReminderInput& in, const QDate& today, TDataModule5* dm = nullptr);
+// Rewrites the reminder id in one statement; a reminder gone meanwhile
+// changes nothing. Mode 5 on a reminder of another mode writes a birthday code
+// from the member's birthday; a reminder already of mode 5 keeps its timing.
+// Returns the error text, empty on success.
+QString ModifyReminder(qint64 id, const ReminderInput& in, const QDate& today, TDataModule5* dm = nullptr);
+// Deletes exactly the reminder id. Returns the error text, empty on success.
+QString DeleteReminder(qint64 id, TDataModule5* dm = nullptr);
+// Writes the daily pop-up switch; an absent row stays absent.
+void SetDailyPopupSwitch(bool on, TDataModule5* dm = nullptr);

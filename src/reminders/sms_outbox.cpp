@@ -1,0 +1,122 @@
+#include "reminders/sms_outbox.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+#include <exception>
+
+#include "data/data_module.h"
+#include "reminders/sms_gateway.h"
+
+namespace {
+TDataModule5* Dm(TDataModule5* dm) { return dm ? dm : DataModule5; }
+
+const char* const kColumns = "SELECT id, ifsend, hyid, hyname, hyphone, smsnr, errmsg, strle FROM sms_temp";
+
+OutboxRow FromQuery(const QSqlQuery& q)
+{
+    OutboxRow r;
+    r.id = q.value(0).toLongLong();
+    r.ifsend = q.value(1).toLongLong() != 0;
+    r.hyid = q.value(2).toString();
+    r.hyname = q.value(3).toString();
+    r.hyphone = q.value(4).toString();
+    r.smsnr = q.value(5).toString();
+    r.errmsg = q.value(6).toString();
+    r.strle = q.value(7).toLongLong();
+    return r;
+}
+
+template <class F>
+QString Attempt(F&& f)
+{
+    try {
+        f();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return {};
+}
+}  // namespace
+
+QList<OutboxRow> LoadOutbox(OutboxView view, bool* ok, TDataModule5* dm)
+{
+    QString sql = QLatin1String(kColumns);
+    switch (view) {
+    case OutboxView::All: break;
+    case OutboxView::Sent: sql += QStringLiteral(" WHERE strle = 0"); break;
+    case OutboxView::Failed: sql += QStringLiteral(" WHERE strle < 0"); break;
+    case OutboxView::Waiting: sql += QStringLiteral(" WHERE strle = 99"); break;
+    }
+    sql += QStringLiteral(" ORDER BY id");
+    QList<OutboxRow> rows;
+    QSqlQuery q;
+    if (Dm(dm))
+        Dm(dm)->OpenSql(sql, {}, q);
+    if (ok)
+        *ok = q.isActive();
+    while (q.isActive() && q.next())
+        rows.append(FromQuery(q));
+    return rows;
+}
+
+bool ReadOutboxRow(qint64 id, OutboxRow* row, TDataModule5* dm)
+{
+    QSqlQuery q;
+    Dm(dm)->OpenSql(QLatin1String(kColumns) + QStringLiteral(" WHERE id = ?"), {id}, q);
+    if (!q.isActive() || !q.next())
+        return false;
+    *row = FromQuery(q);
+    return true;
+}
+
+QString AddOutboxRow(const QString& hyid, const QString& hyname, const QString& phone, const QString& text,
+                     TDataModule5* dm)
+{
+    // Never NULL: a typed number has an empty card and name.
+    return Attempt([&] {
+        Dm(dm)->Exec(QStringLiteral("INSERT INTO sms_temp (ifsend, hyid, hyname, hyphone, smsnr, errmsg, strle) "
+                                    "VALUES (1, ?, ?, ?, ?, '', ?)"),
+                     {hyid.isNull() ? QStringLiteral("") : hyid, hyname.isNull() ? QStringLiteral("") : hyname,
+                      phone, text, kOutboxWaiting});
+    });
+}
+
+QString UpdateOutboxText(qint64 id, const QString& phone, const QString& text, TDataModule5* dm)
+{
+    return Attempt([&] {
+        Dm(dm)->Exec(QStringLiteral("UPDATE sms_temp SET hyphone=?, smsnr=? WHERE id=?"), {phone, text, id});
+    });
+}
+
+QString StoreOutboxEdits(const OutboxRow& r, TDataModule5* dm)
+{
+    return Attempt([&] {
+        Dm(dm)->Exec(QStringLiteral("UPDATE sms_temp SET ifsend=?, hyid=?, hyname=?, hyphone=?, smsnr=? WHERE id=?"),
+                     {r.ifsend ? 1 : 0, r.hyid, r.hyname, r.hyphone, r.smsnr, r.id});
+    });
+}
+
+QString DeleteOutboxRow(qint64 id, TDataModule5* dm)
+{
+    return Attempt([&] { Dm(dm)->Exec(QStringLiteral("DELETE FROM sms_temp WHERE id=?"), {id}); });
+}
+
+QString RecordSendResult(qint64 id, qint64 strle, const QString& errmsg, TDataModule5* dm)
+{
+    return Attempt([&] {
+        Dm(dm)->Exec(QStringLiteral("UPDATE sms_temp SET strle=?, errmsg=?, ifsend=0 WHERE id=?"), {strle, errmsg, id});
+    });
+}
+
+void LoadSmsAccount(TDataModule5* dm)
+{
+    QSqlQuery q;
+    if (!Dm(dm))
+        return;
+    Dm(dm)->OpenSql(QStringLiteral("SELECT username, userpas, ywdm FROM sms_pz"), {}, q);
+    if (!q.isActive() || !q.next())
+        return;
+    SmsUserId = q.value(0).toString();
+    SmsPassword = q.value(1).toString();
+    SmsBizType = q.value(2).toString();
+}
