@@ -13,10 +13,11 @@
 #include "data/data_module.h"
 #include "reminders/reminder_store.h"
 #include "widgets/form_helpers.h"
+#include "widgets/form_placement.h"
 
 TFrmMRTX::TFrmMRTX(QWidget* owner) : QDialog(owner)
 {
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    PrepareModalForm(this);
     setObjectName(QStringLiteral("TFrmMRTX"));
     setWindowTitle(QStringLiteral("每日提醒"));
     auto* root = new QVBoxLayout(this);

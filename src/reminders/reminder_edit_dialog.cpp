@@ -25,13 +25,11 @@
 #include "data/data_module.h"
 #include "data/formats.h"
 #include "widgets/form_helpers.h"
+#include "widgets/form_placement.h"
 
 namespace {
 
-void PlainDialogFlags(QDialog* d)
-{
-    d->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-}
+void PlainDialogFlags(QDialog* d) { PrepareModalForm(d); }
 
 QComboBox* NumberList(QWidget* parent, const char* name, int last)
 {

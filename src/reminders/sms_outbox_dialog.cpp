@@ -30,6 +30,7 @@
 #include "reminders/reminder_model.h"
 #include "reminders/reminder_store.h"
 #include "widgets/form_helpers.h"
+#include "widgets/form_placement.h"
 
 // --- the outbox grid's model ---------------------------------------------------------
 
@@ -152,7 +153,7 @@ QLabel* Legend(const QString& text, const char* colour, QWidget* parent)
 
 TFrmSendSMS::TFrmSendSMS(QWidget* owner) : QDialog(owner)
 {
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    PrepareModalForm(this);
     setObjectName(QStringLiteral("TFrmSendSMS"));
     setWindowTitle(QStringLiteral("发送短信"));
     makeClient = [] { return SmsGatewayClient(); };

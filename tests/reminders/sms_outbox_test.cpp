@@ -1,0 +1,326 @@
+// The SMS outbox form against a loopback gateway started by the test.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "app/network_presence.h"
+#include "db_fixture.h"
+#include "fake_sms_gateway.h"
+#include "reminders/sms_outbox_dialog.h"
+
+namespace {
+const QByteArray kSend = "/SmsService/SmsService.asmx/SendEx";
+const QByteArray kBalance = "/smsservice/smsservice.asmx/GetBalance";
+const QByteArray kQuery = "/SmsService/SmsService.asmx/QuerySmsEx";
+
+FakeReply SendAnswer(const QByteArray& code)
+{
+    return FakeReply::xml("<r><a/><b/><c/><d/><e/><code>" + code + "</code></r>");
+}
+}  // namespace
+
+class SmsOutboxTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        SmsUserId.clear();
+        SmsPassword.clear();
+        SmsBizType.clear();
+        ASSERT_TRUE(server.start());
+        SetInternetCheck([this] { return online; });
+        form = std::make_unique<TFrmSendSMS>();
+        const QString base = server.baseUrl();
+        form->makeClient = [base] {
+            return SmsGatewayClient(base, QStringLiteral("0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0"), 300);
+        };
+        form->FormShow();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        SetInternetCheck({});
+        server.stop();
+        DbTest::TearDown();
+    }
+    qint64 row(const QString& phone, const QString& text, bool ticked = true, qint64 strle = 99)
+    {
+        exec(QStringLiteral("INSERT INTO sms_temp (ifsend, hyid, hyname, hyphone, smsnr, errmsg, strle) "
+                            "VALUES (?, '', '', ?, ?, '', ?)"),
+             {ticked ? 1 : 0, phone, text, strle});
+        return scalar(QStringLiteral("SELECT MAX(id) FROM sms_temp")).toLongLong();
+    }
+    QVariant cell(qint64 id, const char* column)
+    {
+        return scalar(QStringLiteral("SELECT %1 FROM sms_temp WHERE id = ?").arg(QLatin1String(column)), {id});
+    }
+    // The grid row showing message id.
+    int gridRow(qint64 id)
+    {
+        const auto& rows = form->Outbox()->rows();
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows[i].id == id)
+                return i;
+        return -1;
+    }
+    QVariant shown(qint64 id, int column, int role)
+    {
+        return form->Outbox()->index(gridRow(id), column).data(role);
+    }
+
+    FakeSmsGateway server;
+    bool online = true;
+    std::unique_ptr<TFrmSendSMS> form;
+};
+
+TEST_F(SmsOutboxTest, AddModifyDeleteAndTheirRefusals)
+{
+    form->bsSkinEdit1->setText(QStringLiteral(" 13800138000 "));
+    form->MemNote->setPlainText(QStringLiteral("你好"));
+    form->bsSkinXFormButton7Click();
+    ASSERT_EQ(count(QStringLiteral("sms_temp")), 1);
+    const qint64 id = scalar(QStringLiteral("SELECT id FROM sms_temp")).toLongLong();
+    EXPECT_EQ(cell(id, "hyid"), QVariant(QStringLiteral("")));
+    EXPECT_EQ(cell(id, "hyname"), QVariant(QStringLiteral("")));
+    EXPECT_EQ(cell(id, "hyphone").toString(), QStringLiteral("13800138000"));
+    EXPECT_EQ(cell(id, "smsnr").toString(), QStringLiteral("你好"));
+    EXPECT_EQ(cell(id, "ifsend").toInt(), 1);
+    EXPECT_EQ(cell(id, "strle").toInt(), 99);
+    EXPECT_TRUE(form->bsSkinEdit1->text().isEmpty());
+    EXPECT_EQ(form->MemNote->toPlainText(), QStringLiteral("你好"));
+    EXPECT_EQ(form->lblFooter->text(), QStringLiteral("当前记录数：1"));
+    EXPECT_EQ(shown(id, OutboxModel::Tick, Qt::CheckStateRole).toInt(), Qt::Checked);
+
+    exec(QStringLiteral("INSERT INTO hyxx (hykh, hyxm, yddh) VALUES ('0012', '王五', ''), "
+                        "('12', '赵六', ' 13900000000 0571-1234567 ')"));
+    struct Refusal {
+        const char* what;
+        const char* number;
+        const char* memo;
+        std::function<void()> press;
+        const char* message;
+    } refusals[] = {
+        {"add without number", "", "x", [&] { form->bsSkinXFormButton7Click(); }, "发送手机号不能为空！"},
+        {"add without text", "1", " ", [&] { form->bsSkinXFormButton7Click(); }, "发送内容不能为空！"},
+        {"modify without number", " ", "x", [&] { form->bsSkinXFormButton2Click(); }, "发送手机号不能为空！"},
+        {"pick without text", "", "", [&] { form->bsSkinXFormButton1Click(); }, "选择会员前请先编辑短信内容！"},
+        {"member without phone", "", "hi", [&] {
+             form->bsSkinXFormButton1Click();
+             form->bsSkinEdit3->setText(QStringLiteral("0012"));
+             form->bsSkinXFormButton13Click();
+             form->bsSkinXFormButton11Click();
+         }, "请先维护会员联系电话！"},
+    };
+    for (const Refusal& r : refusals) {
+        prompt.clear();
+        form->bsSkinEdit1->setText(QString::fromUtf8(r.number));
+        form->MemNote->setPlainText(QString::fromUtf8(r.memo));
+        r.press();
+        ASSERT_EQ(prompt.shown.size(), 1) << r.what;
+        EXPECT_EQ(prompt.shown[0].text, QString::fromUtf8(r.message)) << r.what;
+        EXPECT_EQ(prompt.shown[0].title, QStringLiteral("错误")) << r.what;
+        EXPECT_EQ(count(QStringLiteral("sms_temp")), 1) << r.what;
+    }
+
+    // The picker: an exact card search ("12", not "0012"); the whole phone field.
+    form->bsSkinEdit3->setText(QStringLiteral(" "));
+    form->bsSkinXFormButton13Click();  // empty: nothing happens
+    EXPECT_EQ(form->DBGridEh2->model()->rowCount(), 1);
+    form->bsSkinEdit3->setText(QStringLiteral("12"));
+    form->bsSkinXFormButton13Click();
+    ASSERT_EQ(form->DBGridEh2->model()->rowCount(), 1);
+    form->bsSkinXFormButton11Click();
+    const qint64 picked = scalar(QStringLiteral("SELECT MAX(id) FROM sms_temp")).toLongLong();
+    EXPECT_EQ(cell(picked, "hyid").toString(), QStringLiteral("12"));
+    EXPECT_EQ(cell(picked, "hyname").toString(), QStringLiteral("赵六"));
+    EXPECT_EQ(cell(picked, "hyphone").toString(), QStringLiteral("13900000000 0571-1234567"));
+    EXPECT_EQ(cell(picked, "smsnr").toString(), QStringLiteral("hi"));
+    EXPECT_FALSE(form->bsSkinPanel1->isHidden());  // stays open for the next member
+
+    // Modify changes only the number and the text of the current row.
+    exec(QStringLiteral("UPDATE sms_temp SET strle=-4, errmsg='e', ifsend=0 WHERE id=?"), {id});
+    form->bsSkinXFormButton9Click();
+    form->DBGridEh1->setCurrentIndex(form->Outbox()->index(gridRow(id), OutboxModel::Hyphone));
+    form->bsSkinEdit1->setText(QStringLiteral("13700000000"));
+    form->MemNote->setPlainText(QStringLiteral("改了"));
+    form->bsSkinXFormButton2Click();
+    EXPECT_EQ(cell(id, "hyphone").toString(), QStringLiteral("13700000000"));
+    EXPECT_EQ(cell(id, "smsnr").toString(), QStringLiteral("改了"));
+    EXPECT_EQ(cell(id, "strle").toInt(), -4);
+    EXPECT_EQ(cell(id, "ifsend").toInt(), 0);
+
+    // Delete asks; Cancel keeps, OK removes only the current row.
+    form->DBGridEh1->setCurrentIndex(form->Outbox()->index(gridRow(picked), OutboxModel::Hyid));
+    prompt.clear();
+    prompt.answers = {PromptAnswer::Cancel};
+    form->bsSkinXFormButton3Click();
+    EXPECT_EQ(count(QStringLiteral("sms_temp")), 2);
+    EXPECT_EQ(prompt.shown[0].text, QStringLiteral("您确认删除选中的信息吗？"));
+    prompt.answers = {PromptAnswer::Ok};
+    form->DBGridEh1->setCurrentIndex(form->Outbox()->index(gridRow(picked), OutboxModel::Hyid));
+    form->bsSkinXFormButton3Click();
+    EXPECT_EQ(count(QStringLiteral("sms_temp")), 1);
+    EXPECT_EQ(count(QStringLiteral("sms_temp"), QStringLiteral("id = ?"), {id}), 1);
+    EXPECT_EQ(prompt.shown.last().text, QStringLiteral("删除成功！"));
+    EXPECT_EQ(prompt.shown.last().title, QStringLiteral("错误"));
+}
+
+TEST_F(SmsOutboxTest, SendingRunRecordsEachRowOnItsOwn)
+{
+    exec(QStringLiteral("INSERT INTO sms_pz (username, userpas, ywdm) VALUES ('u1', 'p', '01')"));
+    const qint64 a = row(QStringLiteral("13800000001"), QStringLiteral("甲"));
+    const qint64 b = row(QStringLiteral("13800000002"), QStringLiteral("乙"));
+    const qint64 c = row(QStringLiteral("13800000003"), QStringLiteral("丙"), false);
+    form->FormShow();  // loads the account
+    server.script(kSend, {SendAnswer("0"), SendAnswer("-4")});
+    prompt.clear();
+    form->bsSkinXFormButton4Click();
+
+    EXPECT_EQ(server.requestCount(kSend), 2);
+    EXPECT_TRUE(server.requests().first().body.startsWith("UserId=u1&&Password=p&&MsgContent=%E7%94%B2&&"));
+    EXPECT_EQ(cell(a, "strle").toLongLong(), 0);
+    EXPECT_EQ(cell(a, "errmsg").toString(), QStringLiteral("调用成功"));
+    EXPECT_EQ(cell(a, "ifsend").toInt(), 0);
+    EXPECT_EQ(cell(b, "strle").toLongLong(), -4);
+    EXPECT_EQ(cell(b, "errmsg").toString(),
+              QStringLiteral("目标号码DestNumber无效,比如:该业务不支持的手机号,手机号不合格,手机号在黑名单中"));
+    EXPECT_EQ(cell(b, "ifsend").toInt(), 0);
+    EXPECT_EQ(cell(c, "strle").toLongLong(), 99);
+    EXPECT_EQ(cell(c, "ifsend").toInt(), 0);
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.shown[0].text, QStringLiteral("发送完成！"));
+    EXPECT_EQ(prompt.shown[0].title, QStringLiteral("提示"));
+    // Colours and ticks as shown afterwards.
+    EXPECT_FALSE(shown(a, OutboxModel::Hyphone, Qt::ForegroundRole).isValid());
+    EXPECT_EQ(shown(b, OutboxModel::Hyphone, Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_EQ(shown(c, OutboxModel::Hyphone, Qt::ForegroundRole).value<QColor>(), QColor(0, 128, 0));
+    EXPECT_EQ(shown(b, OutboxModel::Tick, Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_TRUE(form->bsSkinXFormButton4->isEnabled());
+    EXPECT_TRUE(form->bsSkinGauge1->isHidden());
+
+    // Ticks set in the grid are stored before the run; the view limits what is
+    // sent: under "发送失败" only the refused row goes out.
+    form->Outbox()->setData(form->Outbox()->index(gridRow(a), OutboxModel::Tick), Qt::Checked, Qt::CheckStateRole);
+    form->Outbox()->setData(form->Outbox()->index(gridRow(b), OutboxModel::Tick), Qt::Checked, Qt::CheckStateRole);
+    form->bsSkinXFormButton8Click();  // stores the current row only
+    form->bsSkinCheckRadioBox3->setChecked(true);
+    form->bsSkinXFormButton9Click();  // stores the rest, then shows the refused rows
+    EXPECT_EQ(cell(a, "ifsend").toInt(), 1);
+    ASSERT_EQ(form->Outbox()->rowCount(), 1);
+    server.script(kSend, {SendAnswer("20250601123045001")});
+    form->bsSkinXFormButton4Click();
+    EXPECT_EQ(server.requestCount(kSend), 3);
+    EXPECT_EQ(cell(b, "strle").toLongLong(), 20250601123045001LL);  // a success, read in 64 bits
+    EXPECT_EQ(cell(b, "ifsend").toInt(), 0);
+    EXPECT_EQ(cell(a, "ifsend").toInt(), 1);
+    EXPECT_TRUE(form->bsSkinCheckRadioBox3->isChecked());
+    EXPECT_EQ(form->Outbox()->rowCount(), 3);  // reopened with all rows
+
+    form->resize(860, 560);
+    form->show();
+    QTest::qWait(20);
+    const QString dir = QStringLiteral(HUIYUAN_TEST_DATA_DIR "/../build/screenshots");
+    QDir().mkpath(dir);
+    form->grab().save(dir + QStringLiteral("/sms_outbox.png"));
+}
+
+TEST_F(SmsOutboxTest, OfflineAndUnreachableGateway)
+{
+    // Offline: the message even with an empty outbox, and no request.
+    online = false;
+    form->bsSkinXFormButton4Click();
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.shown[0].text, QStringLiteral("请确认是否连上网络"));
+    EXPECT_EQ(prompt.shown[0].title, QStringLiteral("错误"));
+    EXPECT_EQ(prompt.shown[0].icon, PromptIcon::None);
+    online = true;
+    prompt.clear();
+    form->bsSkinXFormButton4Click();  // empty outbox: stops silently
+    EXPECT_TRUE(prompt.shown.isEmpty());
+
+    const qint64 a = row(QStringLiteral("1"), QStringLiteral("x"));
+    const qint64 b = row(QStringLiteral("2"), QStringLiteral("y"));
+    form->bsSkinXFormButton9Click();
+    server.stop();
+    form->bsSkinXFormButton4Click();
+    EXPECT_EQ(prompt.texts(), (QStringList{QStringLiteral("超时或者是网络不通"), QStringLiteral("超时或者是网络不通"),
+                                           QStringLiteral("发送完成！")}));
+    for (qint64 id : {a, b}) {
+        EXPECT_EQ(cell(id, "strle").toInt(), 99);
+        EXPECT_EQ(cell(id, "ifsend").toInt(), 1);
+    }
+}
+
+TEST_F(SmsOutboxTest, ARunIsNotRestartedOrClosedMidway)
+{
+    row(QStringLiteral("1"), QStringLiteral("x"));
+    row(QStringLiteral("2"), QStringLiteral("y"));
+    form->bsSkinXFormButton9Click();
+    server.script(kSend, {SendAnswer("0")});
+    form->show();
+    bool lockedDuringRun = false;
+    QTimer::singleShot(0, form.get(), [&] {
+        lockedDuringRun = form->Running() && !form->bsSkinXFormButton4->isEnabled() &&
+                          !form->bsSkinXFormButton7->isEnabled();
+        form->bsSkinXFormButton4Click();  // a second run starts nothing
+        form->close();                    // remembered until the run ends
+        EXPECT_TRUE(form->isVisible());
+    });
+    form->bsSkinXFormButton4Click();
+    EXPECT_TRUE(lockedDuringRun);
+    EXPECT_EQ(server.requestCount(kSend), 2);
+    EXPECT_EQ(prompt.texts().count(QStringLiteral("发送完成！")), 1);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(SmsOutboxTest, ReceivedMessagesAndBalance)
+{
+    const QByteArray two =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<r>\n <code>0</code>\n <x/>\n <count>2</count>\n <list>\n"
+        "  <m><a/><from>13800000001</from><b/><c/><text>你好</text><time>2025-06-01 10:00:00</time></m>\n"
+        "  <m><a/><from>13800000002</from><b/><c/><text>再见</text><time>2025-06-01 11:00:00</time></m>\n"
+        " </list>\n</r>";
+    QByteArray three = two;
+    three.replace("<count>2</count>", "<count>3</count>");
+    server.script(kQuery, {FakeReply::xml(two), FakeReply::xml(three),
+                           FakeReply::xml("<r><code>0</code><x/><count>0</count><list/></r>")});
+    form->bsSkinCheckRadioBox5->setChecked(true);
+    form->bsSkinXFormButton14Click();
+    EXPECT_TRUE(server.requests().last().body.endsWith("&IsSaveCopy=0&"));
+    ASSERT_EQ(form->bsSkinStringGrid1->rowCount(), 2);
+    EXPECT_EQ(form->bsSkinStringGrid1->item(0, 0)->text(), QStringLiteral("13800000001"));
+    EXPECT_EQ(form->bsSkinStringGrid1->item(0, 1)->text(), QStringLiteral("2025-06-01 10:00:00"));
+    EXPECT_EQ(form->bsSkinStringGrid1->item(1, 2)->text(), QStringLiteral("再见"));
+    EXPECT_EQ(form->bsSkinStringGrid1->horizontalHeaderItem(0)->text(), QStringLiteral("手机号"));
+    EXPECT_EQ(form->lblReceiveMessage->text(), QStringLiteral("调用成功"));
+    EXPECT_EQ(form->bsSkinEdit4->text(), QStringLiteral("2"));
+
+    form->bsSkinXFormButton14Click();  // count beyond the list: the grid keeps its rows
+    EXPECT_EQ(prompt.texts().last(), QStringLiteral("超时或者是网络不通"));
+    EXPECT_EQ(form->bsSkinStringGrid1->rowCount(), 2);
+    form->bsSkinXFormButton14Click();
+    EXPECT_EQ(form->bsSkinStringGrid1->rowCount(), 0);
+
+    // No account row: empty values; the gateway's -1 shows its message.
+    server.script(kBalance, {FakeReply::xml("<int>-1</int>"), FakeReply::xml("<int>abc</int>")});
+    prompt.clear();
+    form->bsSkinXFormButton5Click();
+    EXPECT_EQ(server.requests().last().body, QByteArray("UserId=&&Password=&&BizType=&"));
+    EXPECT_EQ(form->bsSkinEdit5->text(), QStringLiteral("-1"));
+    EXPECT_EQ(form->lblBalanceMessage->text(), QStringLiteral("用户代码或密码为空"));
+    form->bsSkinXFormButton5Click();
+    EXPECT_EQ(form->bsSkinEdit5->text(), QStringLiteral("abc"));
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("超时或者是网络不通")});
+}
