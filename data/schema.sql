@@ -428,6 +428,10 @@ CREATE INDEX idx_dhspjl_dhrq ON dhspjl (dhrq);
 CREATE INDEX idx_tssp_spid ON tssp (spid);
 CREATE INDEX idx_tx_hykh ON tx (hykh);
 CREATE INDEX idx_tx_txfs ON tx (txfs);
+-- The reminder filter's entry-date range.
+CREATE INDEX idx_tx_lrrq ON tx (lrrq);
+-- The outbox views by state (sent rows are never removed automatically).
+CREATE INDEX idx_sms_temp_strle ON sms_temp (strle);
 -- The few reminders marked due today, found without reading the others.
 CREATE INDEX idx_tx_richtime ON tx (richtime);
 -- The start-up expiry pass visits only usable cards whose expiry date has passed.

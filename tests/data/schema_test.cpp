@@ -296,6 +296,7 @@ TEST_F(SchemaTest, IndexesServeTheFiltersAndJoins) {
       {"ygtc", "yg,rq"},    {"dhspjl", "hykh"},  {"dhspjl", "dhrq"},  {"spjh", "rq"},
       {"spjh", "spid"},     {"tx", "hykh"},      {"tx", "txfs"},      {"tempxf", "hykh"},
       {"sp", "lbid"},       {"sp", "spmc"},      {"tx", "richtime"},
+      {"tx", "lrrq"},       {"sms_temp", "strle"},
       {"hyczk", "kzt,jzzt,jzrq"},                {"hyzkk", "kzt,jzzt,jzrq"},
   };
   for (const auto& [table, columns] : needed) {

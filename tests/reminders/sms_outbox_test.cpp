@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -307,6 +308,14 @@ TEST_F(SmsOutboxTest, ReceivedMessagesAndBalance)
     EXPECT_EQ(form->lblReceiveMessage->text(), QStringLiteral("调用成功"));
     EXPECT_EQ(form->bsSkinEdit4->text(), QStringLiteral("2"));
 
+    form->resize(700, 360);
+    form->show();
+    form->bsSkinPageControl1->setCurrentIndex(1);
+    QTest::qWait(20);
+    const QString dir = QStringLiteral(HUIYUAN_TEST_DATA_DIR "/../build/screenshots");
+    QDir().mkpath(dir);
+    form->grab().save(dir + QStringLiteral("/sms_received.png"));
+
     form->bsSkinXFormButton14Click();  // count beyond the list: the grid keeps its rows
     EXPECT_EQ(prompt.texts().last(), QStringLiteral("超时或者是网络不通"));
     EXPECT_EQ(form->bsSkinStringGrid1->rowCount(), 2);
@@ -323,4 +332,7 @@ TEST_F(SmsOutboxTest, ReceivedMessagesAndBalance)
     form->bsSkinXFormButton5Click();
     EXPECT_EQ(form->bsSkinEdit5->text(), QStringLiteral("abc"));
     EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("超时或者是网络不通")});
+    form->bsSkinPageControl1->setCurrentIndex(2);
+    QTest::qWait(20);
+    form->grab().save(dir + QStringLiteral("/sms_balance.png"));
 }
