@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
 
@@ -180,6 +182,39 @@ TEST_F(CountCardTest, DialogRefusesAsksAndChecksTheCardAgain)
     d.Action2->trigger();
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(scalar(QStringLiteral("SELECT id FROM xfxx")).toString(), QStringLiteral("2026121410001"));
+}
+
+// Another counter writes while this one shows a long goods list (one that is
+// still fetching as it scrolls): the consumption must still go through.
+TEST_F(CountCardTest, AnotherCounterWritesWhileALongListIsShown)
+{
+    for (int i = 0; i < 600; ++i)
+        exec(QStringLiteral("INSERT INTO sp (id, spmc, dj, sl, dzl) VALUES (?, ?, 1, 1, 1)"),
+             {QStringLiteral("9%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("填充")});
+    TFrmADDHYXF_CS d;
+    d.bsSkinStdLabel29->setText(fixture::kCountCard);
+    d.bsSkinStdLabel6->setText(QStringLiteral("10"));
+    d.show();
+    ASSERT_TRUE(d.DBGridEh2->model()->canFetchMore({}));
+    d.DBGridEh2->selectRow(3);  // 洗车
+    d.bsSkinXFormButton4->click();
+    ASSERT_EQ(d.bsSkinStdLabel13->text(), fixture::kCarWash);
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other_counter"));
+        other.setDatabaseName(dm->DatabasePath());
+        ASSERT_TRUE(other.open());
+        QSqlQuery q(other);
+        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE sp SET sl = 7 WHERE id = '6901'")));
+        q = QSqlQuery();
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other_counter"));
+    prompt.answers.push_back(PromptAnswer::Ok);
+    WorkModal([](QWidget* c) { Child<QPushButton>(c, "bsSkinButton3")->click(); });
+    d.Action2->trigger();
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("会员:,消费商品:洗车,1次,是否支付？")});
+    EXPECT_EQ(count(QStringLiteral("xfxx")), 1);
+    EXPECT_EQ(money(QStringLiteral("SELECT knje FROM hyxx WHERE hykh = 'C001'")), Money::fromDouble(9));
 }
 
 TEST_F(CountCardTest, WholeCountCardCheckoutByKeys)
