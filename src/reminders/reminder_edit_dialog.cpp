@@ -355,9 +355,10 @@ void TFrmXGTXNR::Prefill(qint64 id, const QString& cardNo, const QString& name, 
         break;
     }
     case TimingMode::Weekly: {
-        const QString t = TrimBlanks(txsj);
-        for (int i = 0; i < 7 && i < t.size(); ++i)
-            weekBoxes[i]->setChecked(t.at(i) == u'1');
+        WeekFlags flags{};
+        if (ParseWeeklyTimingCode(txsj, &flags))  // not seven characters: left as it is
+            for (int i = 0; i < 7; ++i)
+                weekBoxes[i]->setChecked(flags[i]);
         break;
     }
     case TimingMode::Monthly: {

@@ -315,9 +315,25 @@ TEST_F(ReminderCentreTest, ModifyDialogPrefillsAndRewrites)
     EXPECT_EQ(y.bsSkinComboBox2->currentIndex(), 2);
     EXPECT_EQ(y.bsSkinComboBox3->currentIndex(), 4);
     EXPECT_EQ(y.modePanels->currentIndex(), 3);
-    TFrmXGTXNR bad;  // an unreadable code leaves the controls as they were
-    bad.Prefill(yearly, QStringLiteral("B1"), {}, 0, {}, {}, 3, QStringLiteral("x"), {});
-    EXPECT_EQ(bad.bsSkinComboBox1->currentIndex(), 0);
+    TFrmXGTXNR w;
+    w.Prefill(yearly, QStringLiteral("B1"), {}, 0, {}, {}, 2, QStringLiteral(" 0100001 "), {});
+    EXPECT_EQ(w.modePanels->currentIndex(), 1);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(w.weekBoxes[i]->isChecked(), i == 1 || i == 6) << i;
+    // Codes that cannot be read leave the controls as they were.
+    const struct {
+        int txfs;
+        const char* txsj;
+    } unreadable[] = {{3, "x"}, {3, "32"}, {4, "1399"}, {4, "305"}, {2, "11"}, {1, "2025-02-30"}};
+    for (const auto& u : unreadable) {
+        TFrmXGTXNR bad;
+        bad.Prefill(yearly, QStringLiteral("B1"), {}, 0, {}, {}, u.txfs, QString::fromLatin1(u.txsj), {});
+        EXPECT_EQ(bad.bsSkinComboBox1->currentIndex(), 0) << u.txsj;
+        EXPECT_EQ(bad.bsSkinComboBox2->currentIndex(), 0) << u.txsj;
+        EXPECT_EQ(bad.bsSkinComboBox3->currentIndex(), 0) << u.txsj;
+        EXPECT_FALSE(bad.weekBoxes[0]->isChecked()) << u.txsj;
+        EXPECT_EQ(bad.bsSkinDateEdit1->date(), QDate(2025, 6, 16)) << u.txsj;
+    }
 
     // Switched to mode 5: a birthday code of its own, from the member's birthday.
     const struct {
