@@ -184,12 +184,13 @@ TEST_F(SmsOutboxTest, SendingRunRecordsEachRowOnItsOwn)
     const qint64 a = row(QStringLiteral("13800000001"), QStringLiteral("甲"));
     const qint64 b = row(QStringLiteral("13800000002"), QStringLiteral("乙"));
     const qint64 c = row(QStringLiteral("13800000003"), QStringLiteral("丙"), false);
+    const qint64 d = row(QStringLiteral("13800000004"), QStringLiteral("丁"));
     form->FormShow();  // loads the account
-    server.script(kSend, {SendAnswer("0"), SendAnswer("-4")});
+    server.script(kSend, {SendAnswer("0"), SendAnswer("-4"), FakeReply::xml("<r/>", 500)});
     prompt.clear();
     form->bsSkinXFormButton4Click();
 
-    EXPECT_EQ(server.requestCount(kSend), 2);
+    EXPECT_EQ(server.requestCount(kSend), 3);
     EXPECT_TRUE(server.requests().first().body.startsWith("UserId=u1&&Password=p&&MsgContent=%E7%94%B2&&"));
     EXPECT_EQ(cell(a, "strle").toLongLong(), 0);
     EXPECT_EQ(cell(a, "errmsg").toString(), QStringLiteral("调用成功"));
@@ -200,9 +201,16 @@ TEST_F(SmsOutboxTest, SendingRunRecordsEachRowOnItsOwn)
     EXPECT_EQ(cell(b, "ifsend").toInt(), 0);
     EXPECT_EQ(cell(c, "strle").toLongLong(), 99);
     EXPECT_EQ(cell(c, "ifsend").toInt(), 0);
-    ASSERT_EQ(prompt.shown.size(), 1);
-    EXPECT_EQ(prompt.shown[0].text, QStringLiteral("发送完成！"));
-    EXPECT_EQ(prompt.shown[0].title, QStringLiteral("提示"));
+    // The failed call leaves its row waiting and ticked.
+    EXPECT_EQ(cell(d, "strle").toLongLong(), 99);
+    EXPECT_EQ(cell(d, "ifsend").toInt(), 1);
+    EXPECT_EQ(shown(d, OutboxModel::Tick, Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(shown(d, OutboxModel::Smsnr, Qt::ForegroundRole).value<QColor>(), QColor(0, 128, 0));
+    ASSERT_EQ(prompt.shown.size(), 2);
+    EXPECT_EQ(prompt.shown[0].text, QStringLiteral("超时或者是网络不通"));
+    EXPECT_EQ(prompt.shown[0].icon, PromptIcon::None);
+    EXPECT_EQ(prompt.shown[1].text, QStringLiteral("发送完成！"));
+    EXPECT_EQ(prompt.shown[1].title, QStringLiteral("提示"));
     // Colours and ticks as shown afterwards.
     EXPECT_FALSE(shown(a, OutboxModel::Hyphone, Qt::ForegroundRole).isValid());
     EXPECT_EQ(shown(b, OutboxModel::Hyphone, Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
@@ -222,12 +230,12 @@ TEST_F(SmsOutboxTest, SendingRunRecordsEachRowOnItsOwn)
     ASSERT_EQ(form->Outbox()->rowCount(), 1);
     server.script(kSend, {SendAnswer("20250601123045001")});
     form->bsSkinXFormButton4Click();
-    EXPECT_EQ(server.requestCount(kSend), 3);
+    EXPECT_EQ(server.requestCount(kSend), 4);
     EXPECT_EQ(cell(b, "strle").toLongLong(), 20250601123045001LL);  // a success, read in 64 bits
     EXPECT_EQ(cell(b, "ifsend").toInt(), 0);
     EXPECT_EQ(cell(a, "ifsend").toInt(), 1);
     EXPECT_TRUE(form->bsSkinCheckRadioBox3->isChecked());
-    EXPECT_EQ(form->Outbox()->rowCount(), 3);  // reopened with all rows
+    EXPECT_EQ(form->Outbox()->rowCount(), 4);  // reopened with all rows
 
     form->resize(860, 560);
     form->show();
