@@ -6,9 +6,9 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QStringEncoder>
 #include <QUrl>
 
-#include <unicode/ucnv.h>
 
 #include "app/install_settings.h"
 #include "app/network_presence.h"
@@ -55,19 +55,10 @@ QByteArray AnsiBytes(const QString& text)
 {
     if (text.isEmpty())
         return {};
-    UErrorCode err = U_ZERO_ERROR;
-    UConverter* conv = ucnv_open("GB18030", &err);
-    if (U_FAILURE(err) || !conv)
-        return text.toUtf8();
-    const auto* src = reinterpret_cast<const UChar*>(text.utf16());
-    QByteArray out(UCNV_GET_MAX_BYTES_FOR_STRING(text.size(), ucnv_getMaxCharSize(conv)), Qt::Uninitialized);
-    const int32_t n = ucnv_fromUChars(conv, out.data(), static_cast<int32_t>(out.size()), src,
-                                      static_cast<int32_t>(text.size()), &err);
-    ucnv_close(conv);
-    if (U_FAILURE(err))
-        return text.toUtf8();
-    out.truncate(n);
-    return out;
+    QStringEncoder encoder("GB18030");
+    if (!encoder.isValid())
+        return text.toUtf8();  // a Qt without ICU: ASCII values still give the same bytes
+    return encoder(text);
 }
 
 QString NormaliseLineBreaks(const QString& text)
