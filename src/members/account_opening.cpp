@@ -291,6 +291,8 @@ AccountOpeningCheck AccountOpening::Check(const AccountOpeningInput& input)
     return check;
 }
 
+bool ReadBirthdayText(const QString& text, QDate* out) { return readBirthday(text, out); }
+
 QString AccountOpening::Open(const AccountOpeningPlan& plan, const PaymentValues& payment)
 {
     const AccountOpeningInput& in = plan.input;

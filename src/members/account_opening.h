@@ -60,6 +60,9 @@ DepositPointsRule ReadDepositPointsRule();
 std::optional<Refusal> CheckDepositPoints(const DepositPointsRule& rule, const Money& amount);
 // Points a whole amount earns under the rule: amount div rule, 0 below the rule.
 qint64 DepositPoints(const DepositPointsRule& rule, const Money& amount);
+// The birthday box: blank (only mask characters) gives an invalid date and
+// true; a complete real yyyy-MM-dd date gives it; anything else is false.
+bool ReadBirthdayText(const QString& text, QDate* out);
 // A typed amount: blank is 0; a minus sign or anything unreadable is false.
 bool ReadTypedAmount(const QString& text, Money* out);
 // A kind-1 tier's multiplier must be a positive number, or the money taken

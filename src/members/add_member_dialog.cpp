@@ -109,6 +109,7 @@ TFormTJHY::TFormTJHY(QWidget* owner) : Tmain(owner)
     bsSkinComboBox7->setObjectName(QStringLiteral("bsSkinComboBox7"));
     lblRate7 = new QLabel(p1);
     lblRate7->setObjectName(QStringLiteral("lblRate7"));
+    lblRate7->setMinimumWidth(60);
     edtPoints1 = lineEdit("edtPoints1", p1);
     edtPoints1->setText(QStringLiteral("0"));
     MakeNumberField(edtPoints1, false);
@@ -141,6 +142,7 @@ TFormTJHY::TFormTJHY(QWidget* owner) : Tmain(owner)
     bsSkinComboBox8->setObjectName(QStringLiteral("bsSkinComboBox8"));
     lblRate8 = new QLabel(p2);
     lblRate8->setObjectName(QStringLiteral("lblRate8"));
+    lblRate8->setMinimumWidth(60);
     edtPoints2 = lineEdit("edtPoints2", p2);
     edtPoints2->setText(QStringLiteral("0"));
     MakeNumberField(edtPoints2, false);

@@ -103,7 +103,7 @@ public slots:
     void ReferrerQueryClick();
     void ReferrerOkClick();
     void ReferrerCloseClick();
-    void Button1Click();
+    virtual void Button1Click();  // the modify form saves its own way
     void Button2Click();
 
 protected:

@@ -21,6 +21,7 @@
 #include "data/formats.h"
 #include "members/add_member_dialog.h"
 #include "members/loss_report_dialog.h"
+#include "members/modify_member_dialog.h"
 #include "members/member_details_dialog.h"
 #include "members/recharge_dialog.h"
 
@@ -175,8 +176,7 @@ TFrmHYGL_XG::TFrmHYGL_XG(QWidget* owner, QWidget* host) : Tmain(owner, host)
         TFrmHYKCZ dialog(parent, cardNo);
         dialog.exec();
     };
-    // Modify is not offered yet: the button checks its right and changes nothing.
-    m_dialogs.modifyMember = [](QWidget*, const QString&) {};
+    m_dialogs.modifyMember = ModifyMemberFlow;
     m_dialogs.reportLost = ReportCardLost;
     m_dialogs.cancelLoss = CancelCardLoss;
 }

@@ -1,0 +1,253 @@
+// Modifying a member: the password check of stored-value cards, the modify form
+// filled from the member, and its save in one transaction.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "app/password.h"
+#include "app/shared_values.h"
+#include "db_fixture.h"
+#include "member_test_helpers.h"
+#include "members/member_list_page.h"
+#include "members/member_page.h"
+#include "members/modify_member_dialog.h"
+#include "modal.h"
+
+namespace {
+
+class ModifyMemberTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        AddMemberLevel();
+        AddStoredValueTiers();
+        exec(QStringLiteral("INSERT INTO hyxx (hykh, hyxm, klx, klxmc, kmc, hyjf, yddh, gddh, zjlx, jrrq) VALUES "
+                            "('D1', '张三', '0', '折扣卡', '普通会员', 50, '13800000000 010-1234', '010-1234', "
+                            "'驾驶证', '2026-01-02')"));
+        exec(QStringLiteral("INSERT INTO hyzkk (hykh, kid, kzt, jf, zdsj) VALUES ('D1', '01', '可用', 50, '1')"));
+        exec(QStringLiteral("INSERT INTO hyxx (hykh, hyxm, klx, klxmc, kmc, knje, hyjf, csrq, xb) VALUES "
+                            "('S1', '李四', '1', '储值卡', '普通会员', 300, 20, '1990-05-07', '女')"));
+        exec(QStringLiteral("INSERT INTO hyczk (hykh, kid, kzt, mm, dqje, ljje, zhlj, jzzt, jzrq) VALUES "
+                            "('S1', 'T1', '可用', ?, 300, 500, 0, 1, '2027-06-30')"),
+             {HashPassword(QStringLiteral("123"))});
+        exec(QStringLiteral("INSERT INTO hyxx (hykh, hyxm, klx, klxmc, kmc) VALUES ('N1', '王五', '1', '储值卡', '普通会员')"));
+        ResultFlag = false;
+        LastCardNo.clear();
+    }
+    void TearDown() override
+    {
+        ResultFlag = false;
+        LastCardNo.clear();
+        DbTest::TearDown();
+    }
+    QVariant value(const char* sql, const QString& card) { return scalar(QString::fromUtf8(sql), {card}); }
+    // A modify form for card, shown and filled, not modal.
+    std::unique_ptr<TFrmXGHY> form(const QString& card)
+    {
+        MemberLevelName = QStringLiteral("普通会员");
+        auto f = std::make_unique<TFrmXGHY>(nullptr, card);
+        f->show();
+        return f;
+    }
+};
+
+TEST_F(ModifyMemberTest, StoredValueCardsNeedTheCardOrTheAdminPassword)
+{
+    struct Case {
+        const char* name;
+        QString card;
+        QString typed;
+        bool admin;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"card password", "S1", "123", false, true},
+        {"card password with blanks", "S1", " 123 ", false, true},
+        {"wrong password", "S1", "124", false, false},
+        {"the shipped admin with its empty password", "S1", "", true, true},
+        {"admin ticked, card password typed", "S1", "123", true, false},
+        {"no stored-value account", "N1", "", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompt.clear();
+        QString title;
+        bool stayed = false;
+        QString second;
+        WorkModal([&](QWidget* d) {
+            title = d->windowTitle();
+            Child<QLineEdit>(d, "bsSkinEdit1")->setText(c.typed);
+            Child<QCheckBox>(d, "bsSkinCheckRadioBox1")->setChecked(c.admin);
+            if (c.opens)
+                WorkModal([&](QWidget* f) {
+                    second = f->windowTitle();
+                    QTest::keyClick(f, Qt::Key_F4);
+                });
+            QDir().mkpath(QStringLiteral("build/screenshots"));
+            d->grab().save(QStringLiteral("build/screenshots/modify_member_password.png"));
+            Child<QPushButton>(d, "bsSkinXFormButton2")->click();
+            stayed = d->isVisible();
+            if (stayed)
+                Child<QPushButton>(d, "bsSkinXFormButton3")->click();
+        });
+        ModifyMemberFlow(nullptr, c.card);
+        EXPECT_EQ(title, QStringLiteral("会员修改密码"));
+        EXPECT_EQ(stayed, !c.opens);
+        EXPECT_EQ(second, c.opens ? QStringLiteral("修改会员") : QString());
+        EXPECT_EQ(prompt.texts(), c.opens ? QStringList() : QStringList{QStringLiteral("密码不正确！")});
+        EXPECT_FALSE(ResultFlag);
+    }
+}
+
+TEST_F(ModifyMemberTest, DiscountCardOpensWithoutPasswordFilledFromTheMember)
+{
+    QString title, mobile, idType, level, rate, points, birthday;
+    bool cardReadOnly = false, typeEnabled = true;
+    WorkModal([&](QWidget* f) {
+        title = f->windowTitle();
+        mobile = Child<QLineEdit>(f, "edtMobile")->text();
+        idType = Child<QComboBox>(f, "cmbIdType")->currentText();
+        level = Child<QComboBox>(f, "bsSkinComboBox7")->currentText();
+        rate = f->findChild<QLabel*>(QStringLiteral("lblRate7"))->text();
+        points = Child<QLineEdit>(f, "edtPoints1")->text();
+        birthday = Child<QLineEdit>(f, "bsSkinDateEdit3")->text();
+        cardReadOnly = Child<QLineEdit>(f, "edtCardNo")->isReadOnly();
+        typeEnabled = Child<QComboBox>(f, "bsSkinComboBox6")->isEnabled();
+        QDir().mkpath(QStringLiteral("build/screenshots"));
+        f->grab().save(QStringLiteral("build/screenshots/modify_member.png"));
+        QTest::keyClick(f, Qt::Key_F5);  // an unchanged save
+    });
+    ModifyMemberFlow(nullptr, QStringLiteral("D1"));
+    EXPECT_EQ(title, QStringLiteral("修改会员"));
+    EXPECT_EQ(mobile, QStringLiteral("13800000000"));
+    EXPECT_EQ(idType, QStringLiteral("身份证"));  // an unknown type shows the first entry
+    EXPECT_EQ(level, QStringLiteral("普通会员"));
+    EXPECT_EQ(rate, QStringLiteral("0.95折"));
+    EXPECT_EQ(points, QStringLiteral("50"));
+    EXPECT_EQ(birthday.remove(QLatin1Char('-')).trimmed(), QString());
+    EXPECT_TRUE(cardReadOnly);
+    EXPECT_FALSE(typeEnabled);
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("修改成功！")});
+    EXPECT_TRUE(ResultFlag);
+    EXPECT_EQ(LastCardNo, QStringLiteral("D1"));
+    EXPECT_EQ(value("SELECT yddh FROM hyxx WHERE hykh = ?", "D1").toString(), QStringLiteral("13800000000 010-1234"));
+    EXPECT_TRUE(value("SELECT csrq FROM hyxx WHERE hykh = ?", "D1").toString().isEmpty());
+    EXPECT_EQ(value("SELECT gly FROM hyxx WHERE hykh = ?", "D1").toString(), QStringLiteral("admin"));
+}
+
+TEST_F(ModifyMemberTest, StateBirthdayAndPasswordSaves)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TFrmXGHY*)> edit;
+        QString message;
+        QString zxzt, kzt, csrq, password;  // expected after (password: one that verifies)
+    };
+    const Case cases[] = {
+        {"nothing changed keeps the password", [](TFrmXGHY*) {}, "修改成功！", "0", "可用", "1990-05-07", "123"},
+        {"new password twice", [](TFrmXGHY* f) {
+             f->edtPassword->setText(QStringLiteral("abc"));
+             f->edtPassword2->setText(QStringLiteral(" abc"));
+         }, "修改成功！", "0", "可用", "1990-05-07", "abc"},
+        {"passwords differ", [](TFrmXGHY* f) {
+             f->edtPassword->setText(QStringLiteral("abc"));
+             f->edtPassword2->setText(QStringLiteral("abd"));
+             f->cmbState2->setCurrentText(QStringLiteral("不可用"));
+         }, "密码不一致！", "0", "可用", "1990-05-07", "abc"},
+        {"one password box empty", [](TFrmXGHY* f) { f->edtPassword->setText(QStringLiteral("x")); },
+         "密码不一致！", "0", "可用", "1990-05-07", "abc"},
+        {"incomplete birthday", [](TFrmXGHY* f) {
+             f->bsSkinDateEdit3->setText(QStringLiteral("1990-05-"));
+             f->cmbState2->setCurrentText(QStringLiteral("不可用"));
+         }, "出生日期不正确！", "0", "可用", "1990-05-07", "abc"},
+        {"blank name", [](TFrmXGHY* f) { f->edtName->setText(QStringLiteral("  ")); }, "会员姓名不能为空！", "0", "可用",
+         "1990-05-07", "abc"},
+        {"unusable and birthday emptied", [](TFrmXGHY* f) {
+             f->cmbState2->setCurrentText(QStringLiteral("不可用"));
+             f->bsSkinDateEdit3->setText(QString());
+         }, "修改成功！", "1", "不可用", "", "abc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompt.clear();
+        ResultFlag = false;
+        auto f = form(QStringLiteral("S1"));
+        c.edit(f.get());
+        f->Button1Click();
+        EXPECT_EQ(prompt.texts(), QStringList{c.message});
+        EXPECT_EQ(ResultFlag, c.message == QStringLiteral("修改成功！"));
+        EXPECT_EQ(f->isVisible(), !ResultFlag);
+        EXPECT_EQ(value("SELECT zxzt FROM hyxx WHERE hykh = ?", "S1").toString(), c.zxzt);
+        EXPECT_EQ(value("SELECT kzt FROM hyczk WHERE hykh = ?", "S1").toString(), c.kzt);
+        EXPECT_EQ(value("SELECT csrq FROM hyxx WHERE hykh = ?", "S1").toString(), c.csrq);
+        EXPECT_TRUE(VerifyPassword(c.password, value("SELECT mm FROM hyczk WHERE hykh = ?", "S1").toString()));
+        // Never touched here: the balance, its mirror, the tier, the expiry date.
+        EXPECT_EQ(value("SELECT knje FROM hyxx WHERE hykh = ?", "S1").toDouble(), 300);
+        EXPECT_EQ(value("SELECT dqje FROM hyczk WHERE hykh = ?", "S1").toDouble(), 300);
+        EXPECT_EQ(value("SELECT kid FROM hyczk WHERE hykh = ?", "S1").toString(), QStringLiteral("T1"));
+        EXPECT_EQ(value("SELECT jzrq FROM hyczk WHERE hykh = ?", "S1").toString(), QStringLiteral("2027-06-30"));
+        EXPECT_EQ(value("SELECT xb FROM hyxx WHERE hykh = ?", "S1").toString(), QStringLiteral("女"));
+    }
+}
+
+TEST_F(ModifyMemberTest, DiscountPointsAndLevelReachTheAccountTogether)
+{
+    exec(QStringLiteral("INSERT INTO zkk (id, kmc, zkl, sx, xx) VALUES ('02', '金卡会员', 0.8, 100, 500)"));
+    auto f = form(QStringLiteral("D1"));
+    f->edtPoints1->setText(QStringLiteral("120"));
+    f->bsSkinComboBox7->setCurrentText(QStringLiteral("金卡会员"));
+    EXPECT_EQ(f->lblRate7->text(), QStringLiteral("0.8折"));
+    f->bsSkinCheckRadioBox2->setChecked(false);
+    f->Button1Click();
+    EXPECT_EQ(value("SELECT hyjf FROM hyxx WHERE hykh = ?", "D1").toDouble(), 120);
+    EXPECT_EQ(value("SELECT jf FROM hyzkk WHERE hykh = ?", "D1").toDouble(), 120);
+    EXPECT_EQ(value("SELECT kmc FROM hyxx WHERE hykh = ?", "D1").toString(), QStringLiteral("金卡会员"));
+    EXPECT_EQ(value("SELECT kid FROM hyzkk WHERE hykh = ?", "D1").toString(), QStringLiteral("02"));
+    EXPECT_EQ(value("SELECT jzzt FROM hyzkk WHERE hykh = ?", "D1").toInt(), 0);
+}
+
+TEST_F(ModifyMemberTest, NothingIsWrittenWithoutTheAccountOrWhenAWriteFails)
+{
+    auto missing = form(QStringLiteral("N1"));
+    missing->edtName->setText(QStringLiteral("新名字"));
+    missing->Button1Click();
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("该会员卡账户不存在，不能修改！")});
+    EXPECT_EQ(value("SELECT hyxm FROM hyxx WHERE hykh = ?", "N1").toString(), QStringLiteral("王五"));
+
+    prompt.clear();
+    exec(QStringLiteral("CREATE TEMP TRIGGER fail_acc BEFORE UPDATE ON hyzkk BEGIN SELECT RAISE(ABORT, '账户写入失败'); END"));
+    auto f = form(QStringLiteral("D1"));
+    f->edtName->setText(QStringLiteral("新名字"));
+    f->Button1Click();
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_TRUE(prompt.shown[0].text.startsWith(QStringLiteral("操作失败，数据未保存：账户写入失败")));
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_FALSE(ResultFlag);
+    EXPECT_EQ(value("SELECT hyxm FROM hyxx WHERE hykh = ?", "D1").toString(), QStringLiteral("张三"));
+}
+
+TEST_F(ModifyMemberTest, TheListShowsOnlyTheModifiedMember)
+{
+    auto host = std::make_unique<QWidget>();
+    host->resize(1000, 600);
+    new QVBoxLayout(host.get());
+    auto* page = new TFrmHYGL(nullptr, host.get());
+    host->show();
+    TFrmHYGL_XG* list = page->MemberList();
+    list->ShowMembers(AllMembersQuery());
+    ASSERT_EQ(list->RowCount(), 3);
+    WorkModal([](QWidget* f) { QTest::keyClick(f, Qt::Key_F5); });
+    list->Button2Click();  // the first row: D1, a discount card
+    ASSERT_EQ(list->RowCount(), 1);
+    EXPECT_EQ(list->CurrentMember().value(QStringLiteral("hykh")).toString(), QStringLiteral("D1"));
+}
+
+}  // namespace
