@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QItemSelectionModel>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -365,15 +366,22 @@ void TFrmXZDHSP::FormShow()
 
 void TFrmXZDHSP::fillGoods(QSqlQuery& q)
 {
-    m_goods->removeRows(0, m_goods->rowCount());
-    int r = 0;
+    // The catalogue grows with the shop: fill a new model, then attach it.
+    auto* model = new QStandardItemModel(0, 4, DBGridEh1);
+    model->setHorizontalHeaderLabels({QStringLiteral("编号"), QStringLiteral("商品名称"), QStringLiteral("库存数量"),
+                                      QStringLiteral("兑换积分")});
     while (q.isActive() && q.next()) {
-        const char* cols[] = {"id", "spmc", "sl", "dhjf"};
-        for (int c = 0; c < 4; ++c)
-            m_goods->setItem(r, c, new QStandardItem(ColumnText(q, cols[c])));
-        ++r;
+        QList<QStandardItem*> row;
+        for (const char* col : {"id", "spmc", "sl", "dhjf"})
+            row << new QStandardItem(ColumnText(q, col));
+        model->appendRow(row);
     }
-    if (r > 0)
+    QItemSelectionModel* oldSelection = DBGridEh1->selectionModel();
+    DBGridEh1->setModel(model);
+    delete oldSelection;
+    delete m_goods;
+    m_goods = model;
+    if (model->rowCount() > 0)
         DBGridEh1->selectRow(0);
 }
 

@@ -2,6 +2,7 @@
 // the member's points, the discount account's mirror and the stock in step.
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
@@ -203,6 +204,13 @@ TEST_F(PointsExchangeTest, TheDialogsFromTheConsumptionWindow)
         WorkModal([&](QWidget* picker) {
             pickerTitle = picker->windowTitle();
             auto* goods = Child<QTableView>(picker, "DBGridEh1");
+            EXPECT_EQ(goods->model()->rowCount(), 4);
+            auto* search = Child<QLineEdit>(picker, "bsSkinEdit1");
+            search->setText(QStringLiteral("水杯"));
+            EXPECT_EQ(goods->model()->rowCount(), 1);
+            search->setText(QStringLiteral("y"));  // codes ignore case
+            EXPECT_EQ(goods->model()->rowCount(), 1);
+            search->clear();
             EXPECT_EQ(goods->model()->rowCount(), 4);
             goods->selectRow(0);  // X, 30 points
             Child<QSpinBox>(picker, "bsSkinSpinEdit1")->setValue(2);
