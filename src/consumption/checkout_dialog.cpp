@@ -404,6 +404,9 @@ void TFrmADDHYXF::bsSkinButton5Click()
         bsSkinSpinEdit1->setFocus();
         return;
     }
+    // The goods list may still hold an open read; it would keep this connection from
+    // writing once another counter has written. The panel closes anyway.
+    m_goods->Clear();
     const qint64 lineId = AddBasketLine(goods, bsSkinStdLabel12->text(), q, Labelzkl->text());
     if (lineId != 0) {
         CommissionLine line;
@@ -447,6 +450,8 @@ void TFrmADDHYXF::Action4Execute()
     if (m_busy)
         return;
     ResultFlag = false;
+    m_goods->Clear();  // no open read behind the picker's writes
+    bsSkinPanel3->hide();
     TFrmXZXFSP picker(this);
     picker.MemberCardNo = bsSkinStdLabel12->text().trimmed();
     picker.MemberRate = Labelzkl->text().trimmed();

@@ -10,6 +10,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
 
@@ -182,6 +184,55 @@ TEST_F(GoodsPickerTest, CheckoutBrowseAddsThePickedLinesToTheBasket)
     Child<QPushButton>(page, "Button7")->click();
     EXPECT_EQ(basketRows, 2);
     EXPECT_EQ(total, QStringLiteral("商品金额合计：16.65元"));  // 3.5 x 2 x 0.95 + 10
+}
+
+// Another counter writes while the checkout lists many goods (a list still
+// fetching as it scrolls): adding a line with its share and picking lines still work.
+TEST_F(GoodsPickerTest, AnotherCounterWritesWhileTheCheckoutListsManyGoods)
+{
+    exec(QStringLiteral("UPDATE sp SET tclb = 1, tcje = 10 WHERE id = '6901'"));
+    for (int i = 0; i < 600; ++i)
+        exec(QStringLiteral("INSERT INTO sp (id, spmc, dj, sl, dzl) VALUES (?, ?, 1, 1, 1)"),
+             {QStringLiteral("9%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("填充")});
+    auto otherCounterWrites = [this](int stock) {
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other_counter"));
+            other.setDatabaseName(dm->DatabasePath());
+            ASSERT_TRUE(other.open());
+            QSqlQuery q(other);
+            ASSERT_TRUE(q.exec(QStringLiteral("UPDATE sp SET sl = %1 WHERE id = '6902'").arg(stock)));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other_counter"));
+    };
+    page->CxHuiyuanXinXi(fixture::kDiscountCard);
+    WorkModal([&](QWidget* checkout) {
+        checkout->findChild<QAction*>(QStringLiteral("Action3"))->trigger();  // every goods
+        auto* goods = Child<QTableView>(checkout, "DBGridEh2");
+        ASSERT_TRUE(goods->model()->canFetchMore({}));
+        goods->selectRow(0);  // 可乐
+        otherCounterWrites(3);
+        ShareThenClose(QStringLiteral("4"));
+        Child<QPushButton>(checkout, "bsSkinButton5")->click();
+
+        checkout->findChild<QAction*>(QStringLiteral("Action3"))->trigger();
+        otherCounterWrites(4);
+        WorkModal([&](QWidget* picker) {
+            auto* d = qobject_cast<TFrmXZXFSP*>(picker);
+            ASSERT_TRUE(d);
+            ASSERT_TRUE(d->DBGridEh1->model()->canFetchMore({}));
+            otherCounterWrites(5);
+            d->DBGridEh1->selectRow(2);  // 礼品
+            ShareThenClose({});
+            d->Action1->trigger();
+            d->Action3->trigger();
+        });
+        checkout->findChild<QAction*>(QStringLiteral("Action4"))->trigger();
+        checkout->findChild<QAction*>(QStringLiteral("Action1"))->trigger();
+    });
+    Child<QPushButton>(page, "Button7")->click();
+    EXPECT_TRUE(prompt.shown.isEmpty()) << prompt.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("tempxf")), 2);
+    EXPECT_EQ(count(QStringLiteral("tempygtc"), QStringLiteral("tcje = 4 AND tempxfid > 0")), 1);
 }
 
 }  // namespace
