@@ -30,6 +30,7 @@
 #include "consumption/commission_dialog.h"
 #include "consumption/goods_picker_dialog.h"
 #include "payment/payment_dialog.h"
+#include "widgets/dialog_hooks.h"
 #include "widgets/form_helpers.h"
 #include "widgets/sql_list_model.h"
 #include "widgets/number_fields.h"
@@ -465,7 +466,9 @@ void TFrmADDHYXF::Action4Execute()
 void TFrmADDHYXF::bsSkinButton4Click()
 {
     ResultFlag = false;
-    // The goods dialog (add mode) opens here once it exists.
+    // The goods list is not refreshed: the operator searches again.
+    if (OpenGoodsAddDialog)
+        OpenGoodsAddDialog(this);
 }
 
 void TFrmADDHYXF::bsSkinButton6Click() { bsSkinPanel3->hide(); }

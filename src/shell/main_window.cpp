@@ -23,6 +23,7 @@
 #include "reminders/daily_reminder_dialog.h"
 #include "reminders/due_today.h"
 #include "reminders/reminder_centre_page.h"
+#include "settings/goods_dialog.h"
 #include "settings/settings_hub_page.h"
 #include "shell/about_dialog.h"
 #include "shell/backup_dialog.h"
@@ -47,6 +48,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("会员消费管理系统"));
+    RegisterGoodsDialogHooks();
 
     auto* central = new QWidget(this);
     auto* lay = new QVBoxLayout(central);

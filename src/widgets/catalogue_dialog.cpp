@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -14,14 +13,16 @@
 #include "app/shared_values.h"
 #include "data/data_module.h"
 #include "widgets/form_helpers.h"
+#include "widgets/form_placement.h"
 #include "widgets/number_fields.h"
 
 CatalogueDialog::CatalogueDialog(QWidget* owner, const QString& caption, const char* objectName)
-    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(owner)
 {
     setObjectName(QLatin1String(objectName));
     setWindowTitle(caption);
     setModal(true);
+    PrepareModalForm(this);
 
     auto* root = new QVBoxLayout(this);
     m_body = new QVBoxLayout;
@@ -129,20 +130,6 @@ void CatalogueDialog::FinishModify()
 {
     ResultFlag = true;
     accept();
-}
-
-void CatalogueDialog::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    if (m_centred)
-        return;
-    m_centred = true;
-    adjustSize();
-    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-    const QRect area = owner ? owner->frameGeometry()
-                             : (screen() ? screen()->availableGeometry() : QRect());
-    if (area.isValid())
-        move(area.center() - rect().center());
 }
 
 void CatalogueDialog::keyPressEvent(QKeyEvent* e)

@@ -68,7 +68,6 @@ protected:
     // After a committed modify: ResultFlag 1, close.
     void FinishModify();
 
-    void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
@@ -76,7 +75,6 @@ private:
     QVBoxLayout* m_body = nullptr;
     QList<QPair<QLineEdit*, QLineEdit*>> m_bound;
     bool m_modify = false;
-    bool m_centred = false;
     QString m_key;
 };
 

@@ -77,7 +77,8 @@ QVariant SqlListModel::data(const QModelIndex& index, int role) const
     const int source = sourceColumn(index.column());
     if (source < 0 || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    return shown(QSqlQueryModel::data(QSqlQueryModel::index(index.row(), source), role));
+    // createIndex, not index(): a statement column beyond the shown count is valid here.
+    return shown(QSqlQueryModel::data(createIndex(index.row(), source), role));
 }
 
 QVariant SqlListModel::headerData(int section, Qt::Orientation orientation, int role) const
