@@ -428,11 +428,19 @@ void TFrmHYXF::MemberListOkClick()
     const QModelIndex idx = DBGridEh1->currentIndex();
     if (!idx.isValid())
         return;
-    CxHuiyuanXinXi(memberListModel->Text(idx.row(), QStringLiteral("hykh")));
-    upperStack->setCurrentWidget(memberPanel);
+    const QString card = memberListModel->Text(idx.row(), QStringLiteral("hykh"));
+    MemberListCloseClick();
+    CxHuiyuanXinXi(card);
 }
 
-void TFrmHYXF::MemberListCloseClick() { upperStack->setCurrentWidget(memberPanel); }
+void TFrmHYXF::MemberListCloseClick()
+{
+    upperStack->setCurrentWidget(memberPanel);
+    // A list still fetching as it scrolls keeps a read open that would keep this
+    // counter's writes from starting once another counter has written; the list
+    // is loaded afresh whenever it opens.
+    memberListModel->Clear();
+}
 
 void TFrmHYXF::bsSkinEdit1KeyDown() { CxHuiyuanXinXi(); }
 

@@ -230,10 +230,27 @@ QSqlRecord TFrmHYGL_XG::CurrentMember() const
     return m_model->record(i.row());
 }
 
+void TFrmHYGL_XG::ReleaseRead()
+{
+    // A list still fetching as it scrolls keeps a read open on the connection,
+    // which pins it to the database as it was: once another counter has written,
+    // no write could start here. The list lets go and comes back afterwards.
+    if (!m_model->canFetchMore())
+        return;
+    m_releasedRow = m_grid->currentIndex().row();
+    m_model->clear();
+}
+
 void TFrmHYGL_XG::ReloadAfter(bool changed, const MemberQuery& q)
 {
-    if (changed)
+    const std::optional<int> row = m_releasedRow;
+    m_releasedRow.reset();
+    if (changed) {
         ShowMembers(q);
+    } else if (row) {
+        ShowMembers(m_last);
+        SelectRow(*row);
+    }
 }
 
 void TFrmHYGL_XG::Button5Click()
@@ -248,6 +265,7 @@ void TFrmHYGL_XG::Button1Click()
     if (!CheckRight(QStringLiteral("zjhy"), this))
         return;
     ResultFlag = false;
+    ReleaseRead();
     m_dialogs.addMember(this);
     ReloadAfter(ResultFlag && !LastCardNo.isEmpty(), MemberCardQuery(LastCardNo));
 }
@@ -260,6 +278,7 @@ void TFrmHYGL_XG::Button2Click()
     if (member.isEmpty())
         return;
     ResultFlag = false;
+    ReleaseRead();
     m_dialogs.modifyMember(this, member.value(QStringLiteral("hykh")).toString());
     ReloadAfter(ResultFlag && !LastCardNo.isEmpty(), MemberCardQuery(LastCardNo));
 }
@@ -276,14 +295,17 @@ void TFrmHYGL_XG::Button3Click()
     if (cardNo.isEmpty())
         return;
     const int row = m_grid->currentIndex().row();
+    ReleaseRead();
     try {
         DeleteMember(cardNo);
     } catch (const std::exception& e) {
+        ReloadAfter(false, m_last);
         ShowMessage(this, QStringLiteral("错误"),
                     QStringLiteral("操作失败，数据未保存：") + QString::fromUtf8(e.what()), PromptIcon::Critical);
         return;
     }
     // The same search again: the deleted row goes, the others stay.
+    m_releasedRow.reset();
     ShowMembers(m_last);
     while (row >= m_model->rowCount() && m_model->canFetchMore())
         m_model->fetchMore();
@@ -304,6 +326,7 @@ void TFrmHYGL_XG::Button4Click()
         ShowMessage(this, QStringLiteral("错误"), QStringLiteral("该会员卡是折扣卡，不能充值！"));
         return;
     }
+    ReleaseRead();
     m_dialogs.recharge(this, member.value(QStringLiteral("hykh")).toString());
     ReloadAfter(ResultFlag, AllMembersQuery());
 }
@@ -316,6 +339,7 @@ void TFrmHYGL_XG::QWE1Click()
     if (member.isEmpty())
         return;
     ResultFlag = false;
+    ReleaseRead();
     m_dialogs.reportLost(this, member.value(QStringLiteral("hykh")).toString());
     ReloadAfter(ResultFlag, AllMembersQuery());
 }
@@ -328,6 +352,7 @@ void TFrmHYGL_XG::QWE2Click()
     if (member.isEmpty())
         return;
     ResultFlag = false;
+    ReleaseRead();
     m_dialogs.cancelLoss(this, member.value(QStringLiteral("hykh")).toString());
     ReloadAfter(ResultFlag, AllMembersQuery());
 }

@@ -3,6 +3,7 @@
 // the member view, each on the list's current row.
 #include <QSqlRecord>
 #include <functional>
+#include <optional>
 
 #include "members/member_store.h"
 #include "widgets/tmain_page.h"
@@ -57,6 +58,8 @@ private:
     void FormShow();
     // Refreshes the list after a dialog reported a change.
     void ReloadAfter(bool changed, const MemberQuery& q);
+    // Lets go of the list's open read before an action writes (see the .cpp).
+    void ReleaseRead();
 
     QLineEdit* m_search = nullptr;
     QTableView* m_grid = nullptr;
@@ -64,5 +67,6 @@ private:
     MemberQuery m_last;
     bool m_hasQuery = false;
     bool m_shown = false;
+    std::optional<int> m_releasedRow;
     Dialogs m_dialogs;
 };

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -318,4 +320,34 @@ TEST_F(ConsumptionEditorTest, ReprintUsesTheStoredConsumption)
         if (c.copies == QLatin1String("0"))
             EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("打印数量不能为0，请先设置数量！")});
     }
+}
+
+// A member picked from a long browse list (one still fetching as it scrolls),
+// then another counter writes: this counter's delete must still go through.
+TEST_F(ConsumptionEditorTest, DeleteAfterALongMemberListWhileAnotherCounterWrites)
+{
+    const QString id = checkout(kDiscountCard, 100);
+    for (int i = 0; i < 600; ++i)
+        exec(QStringLiteral("INSERT INTO hyxx (hykh, hyxm, klx, klxmc) VALUES (?, '填充', '0', '折扣卡')"),
+             {QStringLiteral("Z%1").arg(i, 4, 10, QLatin1Char('0'))});
+    page->Button3Click();
+    auto* list = Child<QTableView>(page, "DBGridEh1");
+    ASSERT_TRUE(list->model()->canFetchMore({}));
+    list->setCurrentIndex(list->model()->index(0, 0));
+    Child<QPushButton>(page, "bsSkinButton6")->click();
+    ASSERT_EQ(page->ShownCardNo(), kDiscountCard);
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other_counter"));
+        other.setDatabaseName(dm->DatabasePath());
+        ASSERT_TRUE(other.open());
+        QSqlQuery q(other);
+        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE sp SET sl = 7 WHERE id = '6902'")));
+        q = QSqlQuery();
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other_counter"));
+    prompt.answers = {PromptAnswer::Ok};
+    page->N1Click();
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("是否删除该消费信息？")});
+    EXPECT_EQ(count(QStringLiteral("xfxx"), QStringLiteral("id = ?"), {id}), 0);
 }

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -165,4 +167,40 @@ TEST_F(LossReportTest, AFailingAccountUpdateLeavesTheMemberUnchanged)
     EXPECT_FALSE(ResultFlag);
 }
 
+}  // namespace
+
+namespace {
+// Another counter writes while this one shows a long member list (one still
+// fetching as it scrolls): the list's actions must still be able to write.
+TEST_F(LossReportTest, AnotherCounterWritesWhileALongListIsShown)
+{
+    for (int i = 0; i < 600; ++i)
+        exec(QStringLiteral("INSERT INTO hyxx (hykh, hyxm, klxmc) VALUES (?, '填充', '折扣卡')"),
+             {QStringLiteral("Z%1").arg(i, 4, 10, QLatin1Char('0'))});
+    list->ShowMembers(AllMembersQuery());  // D1 first
+    list->SelectRow(1);                     // S1
+    list->SelectRow(0);
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other_counter"));
+        other.setDatabaseName(dm->DatabasePath());
+        ASSERT_TRUE(other.open());
+        QSqlQuery q(other);
+        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE hyxx SET hyjf = 5 WHERE hykh = 'S1'")));
+        q = QSqlQuery();
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other_counter"));
+    prompt.answers = {PromptAnswer::Ok};
+    list->findChild<QAction*>(QStringLiteral("QWE1"))->trigger();
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("你确信要挂失吗？")});
+    EXPECT_EQ(state(QStringLiteral("D1")), QStringLiteral("1/不可用"));
+
+    // Nothing changed: the list comes back at the same row.
+    list->ShowMembers(AllMembersQuery());
+    list->SelectRow(300);
+    prompt.clear();
+    prompt.answers = {PromptAnswer::Cancel};
+    list->findChild<QAction*>(QStringLiteral("QWE1"))->trigger();
+    EXPECT_EQ(list->CurrentMember().value(QStringLiteral("hykh")).toString(), QStringLiteral("Z0296"));
+}
 }  // namespace
