@@ -169,7 +169,7 @@ void TFrmHYKSZ::Button3Click()
     }
     if (!ConfirmDelete(this))
         return;
-    DataModule5->ExecSql(QStringLiteral("DELETE FROM zkk WHERE id = ?"), {ADOQuery1->Value(row, QStringLiteral("id"))});
+    RunWrite(this, QStringLiteral("DELETE FROM zkk WHERE id = ?"), {ADOQuery1->Value(row, QStringLiteral("id"))});
     loadLevels();
 }
 
@@ -197,6 +197,6 @@ void TFrmHYKSZ::Button6Click()
     const int row = SelectedRow(DBGridEh2);
     if (row < 0 || !ConfirmDelete(this))
         return;
-    DataModule5->ExecSql(QStringLiteral("DELETE FROM czk WHERE id = ?"), {ADOQuery2->Value(row, QStringLiteral("id"))});
+    RunWrite(this, QStringLiteral("DELETE FROM czk WHERE id = ?"), {ADOQuery2->Value(row, QStringLiteral("id"))});
     loadTiers();
 }

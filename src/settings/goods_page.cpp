@@ -17,6 +17,7 @@
 #include "settings/goods_dialog.h"
 #include "widgets/catalogue_dialog.h"
 #include "widgets/form_helpers.h"
+#include "widgets/list_read_hold.h"
 #include "widgets/query_grid_model.h"
 #include "widgets/sql_list_model.h"
 
@@ -181,11 +182,25 @@ void TFrmSPSZ::LoadExchangeGoods()
     SelectFirstRow(DBGridEh3);
 }
 
-void TFrmSPSZ::LoadGoods()
+void TFrmSPSZ::LoadGoods() { showGoods(AllGoods()); }
+
+void TFrmSPSZ::showGoods(const GoodsQuery& q)
 {
-    const GoodsQuery q = AllGoods();
+    m_goodsSql = q.sql;
+    m_goodsValues = q.values;
     ADOQuery3->Load(q.sql, q.values);
     SelectFirstRow(DBGridEh2);
+}
+
+// Shows the same goods again (after their open read was freed for a write),
+// at the row that was selected.
+void TFrmSPSZ::reloadGoodsAt(int row)
+{
+    ADOQuery3->Load(m_goodsSql, m_goodsValues);
+    while (row >= ADOQuery3->rowCount() && ADOQuery3->canFetchMore())
+        ADOQuery3->fetchMore();
+    if (row >= 0 && row < ADOQuery3->rowCount())
+        DBGridEh2->selectRow(row);
 }
 
 QString TFrmSPSZ::CurrentGoodsId() const
@@ -206,9 +221,7 @@ void TFrmSPSZ::bsSkinComboBox1Change(int index)
         LoadGoods();
         return;
     }
-    const GoodsQuery q = GoodsOfCategory(bsSkinComboBox1->itemText(index));
-    ADOQuery3->Load(q.sql, q.values);
-    SelectFirstRow(DBGridEh2);
+    showGoods(GoodsOfCategory(bsSkinComboBox1->itemText(index)));
 }
 
 void TFrmSPSZ::Edit1Change(const QString& text)
@@ -218,13 +231,18 @@ void TFrmSPSZ::Edit1Change(const QString& text)
         bsSkinComboBox1->setCurrentIndex(0);
     }
     const QString prefix = text.trimmed();
-    const GoodsQuery q = prefix.isEmpty() ? AllGoods() : GoodsByCodePrefix(prefix);
-    ADOQuery3->Load(q.sql, q.values);
-    SelectFirstRow(DBGridEh2);
+    showGoods(prefix.isEmpty() ? AllGoods() : GoodsByCodePrefix(prefix));
+}
+
+ListReadHold TFrmSPSZ::holdGoods()
+{
+    const int row = SelectedRow(DBGridEh2);
+    return ListReadHold(ADOQuery3, [this, row] { reloadGoodsAt(row); });
 }
 
 void TFrmSPSZ::Button1Click()
 {
+    const ListReadHold hold = holdGoods();
     if (RunCatalogueAdd(new TFrmSPLBSZ(this)))
         loadCategories();
 }
@@ -234,6 +252,7 @@ void TFrmSPSZ::Button2Click()
     const int row = SelectedRow(DBGridEh1);
     if (row < 0)
         return;
+    const ListReadHold hold = holdGoods();
     RunCatalogueModify(new TFrmSPLBSZ(this), ADOQuery1->Value(row, QStringLiteral("id")).toString());
     loadCategories();
 }
@@ -243,12 +262,14 @@ void TFrmSPSZ::Button3Click()
     const int row = SelectedRow(DBGridEh1);
     if (row < 0 || !ConfirmDelete(this))
         return;
-    DataModule5->ExecSql(QStringLiteral("DELETE FROM lb WHERE id = ?"), {ADOQuery1->Value(row, QStringLiteral("id"))});
+    const ListReadHold hold = holdGoods();
+    RunWrite(this, QStringLiteral("DELETE FROM lb WHERE id = ?"), {ADOQuery1->Value(row, QStringLiteral("id"))});
     loadCategories();
 }
 
 void TFrmSPSZ::Button4Click()
 {
+    const ListReadHold hold = holdGoods();
     // The exchange-goods dialog (add mode) opens here once it exists.
 }
 
@@ -256,6 +277,7 @@ void TFrmSPSZ::Button5Click()
 {
     if (CurrentExchangeGoodsId().isEmpty())
         return;
+    const ListReadHold hold = holdGoods();
     // The exchange-goods dialog (modify mode) opens here once it exists.
 }
 
@@ -264,7 +286,8 @@ void TFrmSPSZ::Button6Click()
     const int row = SelectedRow(DBGridEh3);
     if (row < 0 || !ConfirmDelete(this))
         return;
-    DataModule5->ExecSql(QStringLiteral("DELETE FROM dhsp WHERE id = ?"), {ADOQuery2->Value(row, QStringLiteral("id"))});
+    const ListReadHold hold = holdGoods();
+    RunWrite(this, QStringLiteral("DELETE FROM dhsp WHERE id = ?"), {ADOQuery2->Value(row, QStringLiteral("id"))});
     LoadExchangeGoods();
 }
 
@@ -272,6 +295,7 @@ void TFrmSPSZ::Button7Click() { deleteLater(); }
 
 void TFrmSPSZ::bsSkinXFormButton4Click()
 {
+    const ListReadHold hold = holdGoods();
     if (RunCatalogueAdd(new TFrmPMCSZ_ADD(this)))
         LoadGoods();
 }
@@ -280,6 +304,7 @@ void TFrmSPSZ::bsSkinXFormButton5Click()
 {
     if (CurrentGoodsId().isEmpty())
         return;
+    const ListReadHold hold = holdGoods();
     // The stock movement dialog opens here once it exists.
 }
 
@@ -288,6 +313,7 @@ void TFrmSPSZ::bsSkinXFormButton6Click()
     const QString id = CurrentGoodsId();
     if (id.isEmpty())
         return;
+    const ListReadHold hold = holdGoods();
     RunCatalogueModify(new TFrmPMCSZ_ADD(this), id);
     LoadGoods();
 }
@@ -297,6 +323,7 @@ void TFrmSPSZ::bsSkinXFormButton10Click()
     const QString id = CurrentGoodsId();
     if (id.isEmpty() || !ConfirmDelete(this))
         return;
-    DataModule5->ExecSql(QStringLiteral("DELETE FROM sp WHERE id = ?"), {id});
+    const ListReadHold hold = holdGoods();
+    RunWrite(this, QStringLiteral("DELETE FROM sp WHERE id = ?"), {id});
     LoadGoods();
 }

@@ -191,6 +191,17 @@ void ShowSaveFailure(QWidget* parent, const QString& error)
     ShowMessage(parent, QStringLiteral("错误"), QStringLiteral("操作失败，数据未保存：") + error, PromptIcon::Information);
 }
 
+bool RunWrite(QWidget* parent, const QString& sql, const QVariantList& values)
+{
+    const SaveResult r = SaveInTransaction([&]() -> QString {
+        DataModule5->Exec(sql, values);
+        return {};
+    });
+    if (!r.ok())
+        ShowSaveFailure(parent, r.message);
+    return r.ok();
+}
+
 bool ConfirmDelete(QWidget* parent)
 {
     return ConfirmOkCancel(parent, QStringLiteral("提示"), QStringLiteral("你确信要删除吗？"));

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <QVariantList>
 #include <functional>
 
 #include "data/catalogue_save.h"
@@ -93,5 +94,8 @@ bool CheckFieldMoney(QLineEdit* edit, const QString& caption, Money* out, const 
 
 // "操作失败，数据未保存：" + error under the title "错误".
 void ShowSaveFailure(QWidget* parent, const QString& error);
+// A single write of a page (a delete): on failure shows
+// "操作失败，数据未保存：" + the error and returns false.
+bool RunWrite(QWidget* parent, const QString& sql, const QVariantList& values);
 // The delete question "你确信要删除吗？" (title "提示", OK/Cancel).
 bool ConfirmDelete(QWidget* parent);

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 
 #include "app/shared_values.h"
@@ -16,6 +18,7 @@
 #include "settings/goods_page.h"
 #include "settings_helpers.h"
 #include "widgets/dialog_hooks.h"
+#include "widgets/sql_list_model.h"
 
 namespace {
 
@@ -259,4 +262,39 @@ TEST_F(Goods, CheckoutOpensTheGoodsDialogInAddMode)
     EXPECT_TRUE(addMode);
     EXPECT_TRUE(ResultFlag);
     EXPECT_EQ(count("sp", "id = '0302' AND lbid = '01'"), 1);
+}
+
+TEST_F(Goods, WritesWhileALongGoodsListIsShownAndAnotherCounterWrote)
+{
+    exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+         "INSERT INTO sp (id, spmc, lbid, dj) SELECT printf('9%04d', i), '货' || i, '01', 1 FROM n");
+    open();
+    ASSERT_TRUE(page->ADOQuery3->canFetchMore());  // the list still reads as it scrolls
+    {
+        // Another counter on the same file writes after the list was loaded.
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other-counter");
+        other.setDatabaseName(programDir() + "data/dalvin.db");
+        ASSERT_TRUE(other.open());
+        QSqlQuery q(other);
+        ASSERT_TRUE(q.exec("INSERT INTO lb (id, lbmc, lbzk) VALUES ('09', '别处', 1)"));
+        q = QSqlQuery();
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("other-counter");
+    ASSERT_TRUE(selectRow(page->DBGridEh2, 0, "0201"));
+    WorkModal([&](QWidget* w) {
+        auto* d = qobject_cast<TFrmPMCSZ_ADD*>(w);
+        fillGoods(d, {"饮料", "0303", "矿泉水", "瓶", "2", "1", "50", "1"});
+        d->bsSkinXFormButton1->click();
+        if (d->isVisible())
+            d->reject();
+    });
+    page->bsSkinXFormButton4->click();
+    EXPECT_EQ(prompt.texts(), QStringList{"输入成功！"});
+    EXPECT_EQ(count("sp", "id = '0303'"), 1);
+    // A delete of the selected category, also with the list shown.
+    ASSERT_TRUE(selectRow(page->DBGridEh1, 0, "02"));
+    page->Button3->click();
+    EXPECT_EQ(count("lb", "id = '02'"), 0);
+    EXPECT_EQ(goodsIds().size(), 256);
 }
