@@ -405,9 +405,7 @@ void TFrmADDHYXF::bsSkinButton5Click()
         bsSkinSpinEdit1->setFocus();
         return;
     }
-    // The goods list may still hold an open read; it would keep this connection from
-    // writing once another counter has written. The panel closes anyway.
-    m_goods->Clear();
+    releaseGoodsList();  // the panel closes anyway
     const qint64 lineId = AddBasketLine(goods, bsSkinStdLabel12->text(), q, Labelzkl->text());
     if (lineId != 0) {
         CommissionLine line;
@@ -428,6 +426,15 @@ void TFrmADDHYXF::bsSkinButton5Click()
     bsSkinEdit1->selectAll();
 }
 
+void TFrmADDHYXF::releaseGoodsList()
+{
+    // A goods list still fetching as it scrolls keeps a read open, which keeps this
+    // counter from writing once another counter has written. It is listed afresh
+    // whenever the panel opens.
+    m_goods->Clear();
+    bsSkinPanel3->hide();
+}
+
 void TFrmADDHYXF::Action5Execute()
 {
     if (m_busy)
@@ -437,6 +444,7 @@ void TFrmADDHYXF::Action5Execute()
     const QModelIndex idx = DBGridEh1->currentIndex();
     if (!idx.isValid())
         return;
+    releaseGoodsList();
     try {
         DeleteBasketLine(m_basket->item(idx.row(), 0)->data(Qt::UserRole).toLongLong());
     } catch (const std::exception& e) {
@@ -451,8 +459,7 @@ void TFrmADDHYXF::Action4Execute()
     if (m_busy)
         return;
     ResultFlag = false;
-    m_goods->Clear();  // no open read behind the picker's writes
-    bsSkinPanel3->hide();
+    releaseGoodsList();
     TFrmXZXFSP picker(this);
     picker.MemberCardNo = bsSkinStdLabel12->text().trimmed();
     picker.MemberRate = Labelzkl->text().trimmed();
@@ -515,6 +522,7 @@ void TFrmADDHYXF::Action2Execute()
         TFrmADDHYXF* d;
         ~Release() { d->setBusy(false); }
     } release{this};
+    releaseGoodsList();
 
     CheckoutInput in;
     in.cardNo = bsSkinStdLabel12->text().trimmed();

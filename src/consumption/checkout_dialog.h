@@ -91,6 +91,7 @@ protected:
 
 private:
     void reloadBasket();
+    void releaseGoodsList();
     void fillGoods(class QSqlQuery& q);
     void setBusy(bool busy);
     bool m_shown = false;

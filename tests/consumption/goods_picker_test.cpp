@@ -227,12 +227,25 @@ TEST_F(GoodsPickerTest, AnotherCounterWritesWhileTheCheckoutListsManyGoods)
             d->Action3->trigger();
         });
         checkout->findChild<QAction*>(QStringLiteral("Action4"))->trigger();
-        checkout->findChild<QAction*>(QStringLiteral("Action1"))->trigger();
+        EXPECT_EQ(count(QStringLiteral("tempxf")), 2);
+        EXPECT_EQ(count(QStringLiteral("tempygtc"), QStringLiteral("tcje = 4 AND tempxfid > 0")), 1);
+
+        // Deleting a line and settling with the goods listed again.
+        checkout->findChild<QAction*>(QStringLiteral("Action3"))->trigger();
+        otherCounterWrites(6);
+        prompt.answers.push_back(PromptAnswer::Ok);
+        checkout->findChild<QAction*>(QStringLiteral("Action5"))->trigger();
+        EXPECT_EQ(count(QStringLiteral("tempxf")), 1);
+        checkout->findChild<QAction*>(QStringLiteral("Action3"))->trigger();
+        otherCounterWrites(7);
+        checkout->findChild<QAction*>(QStringLiteral("Action2"))->trigger();
+        if (checkout->isVisible())
+            checkout->findChild<QAction*>(QStringLiteral("Action1"))->trigger();
     });
     Child<QPushButton>(page, "Button7")->click();
-    EXPECT_TRUE(prompt.shown.isEmpty()) << prompt.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(count(QStringLiteral("tempxf")), 2);
-    EXPECT_EQ(count(QStringLiteral("tempygtc"), QStringLiteral("tcje = 4 AND tempxfid > 0")), 1);
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("你确信要删除吗？")});
+    EXPECT_EQ(count(QStringLiteral("xfxx")), 1);
+    EXPECT_EQ(count(QStringLiteral("ygtc"), QStringLiteral("tcje = 4")), 1);
 }
 
 }  // namespace
