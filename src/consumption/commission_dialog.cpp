@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -128,6 +129,7 @@ TFrmYGTC::TFrmYGTC(QWidget* owner) : QDialog(owner)
     connect(bsSkinButton4, &QPushButton::clicked, this, &TFrmYGTC::bsSkinButton4Click);
     connect(bsSkinButton5, &QPushButton::clicked, this, &TFrmYGTC::bsSkinButton5Click);
     EnterMovesFocus({bsSkinEdit1, bsSkinButton4});
+    bsSkinEdit1->installEventFilter(this);
     resize(560, 420);
 }
 
@@ -170,6 +172,15 @@ void TFrmYGTC::showEvent(QShowEvent* e)
         m_shown = true;
         FormShow();
     }
+}
+
+bool TFrmYGTC::eventFilter(QObject* watched, QEvent* event)
+{
+    // Leaving the share field empty puts the remainder back as its value.
+    if (watched == bsSkinEdit1 && event->type() == QEvent::FocusOut && m_model &&
+        bsSkinEdit1->text().trimmed().isEmpty())
+        bsSkinEdit1->setText(m_model->rest().toString());
+    return QDialog::eventFilter(watched, event);
 }
 
 void TFrmYGTC::FormShow()

@@ -2,7 +2,9 @@
 // exactly the row a save wrote, both save modes, and a failing write.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -188,8 +190,12 @@ TEST_F(CommissionTest, NamesakesKeepTheirOwnIdAndAllStaffSharedDisablesAdd)
     d->bsSkinEdit1->setText(QStringLiteral("4"));
     d->bsSkinButton4->click();
     EXPECT_EQ(scalar(QStringLiteral("SELECT yg FROM tempygtc")).toInt(), 9);
-    // An emptied field takes the remainder back.
+    // An emptied field takes the remainder back when it is left (or saved as it is).
     d->bsSkinButton1->click();
+    d->bsSkinEdit1->clear();
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(d->bsSkinEdit1, &out);
+    EXPECT_EQ(d->bsSkinEdit1->text(), QStringLiteral("6"));
     d->bsSkinEdit1->clear();
     d->bsSkinButton4->click();
     EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(yg || ':' || tcje) FROM tempygtc")).toString(),
