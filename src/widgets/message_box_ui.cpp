@@ -66,6 +66,12 @@ public:
     {
         return QFileDialog::getSaveFileName(parent, caption, dir, filter);
     }
+    QString saveFileOwnQuestion(QWidget* parent, const QString& caption, const QString& proposed,
+                                const QString& filter) override
+    {
+        return QFileDialog::getSaveFileName(parent, caption, proposed, filter, nullptr,
+                                            QFileDialog::DontConfirmOverwrite);
+    }
     QString folder(QWidget* parent, const QString& caption, const QString& dir) override
     {
         return QFileDialog::getExistingDirectory(parent, caption, dir);
