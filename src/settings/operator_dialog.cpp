@@ -1,0 +1,189 @@
+#include "settings/operator_dialog.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/prompt.h"
+#include "app/rights.h"
+#include "app/shared_values.h"
+#include "settings/operator_store.h"
+#include "widgets/form_helpers.h"
+#include "widgets/number_fields.h"
+
+namespace {
+QLineEdit* field(const char* name, QWidget* parent, bool masked = false)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    if (masked) {
+        e->setEchoMode(QLineEdit::Password);
+        e->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    }
+    return e;
+}
+}  // namespace
+
+TFrmGLYSZ::TFrmGLYSZ(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("TFrmGLYSZ"));
+    setWindowTitle(QStringLiteral("管理员设置"));
+
+    auto* root = new QVBoxLayout(this);
+    auto* user = new QGroupBox(QStringLiteral("用户信息"), this);
+    auto* grid = new QGridLayout(user);
+    Edit1 = field("Edit1", user);
+    Edit2 = field("Edit2", user);
+    Edit3 = field("Edit3", user, true);
+    Edit4 = field("Edit4", user, true);
+    AddCaptioned(grid, QStringLiteral("编        号："), Edit1, 0, 0);
+    AddCaptioned(grid, QStringLiteral("用  户  名："), Edit2, 1, 0);
+    AddCaptioned(grid, QStringLiteral("密        码："), Edit3, 2, 0);
+    AddCaptioned(grid, QStringLiteral("确认密码："), Edit4, 3, 0);
+    root->addWidget(user);
+
+    auto* rightsBox = new QGroupBox(QStringLiteral("操作权限"), this);
+    auto* rl = new QVBoxLayout(rightsBox);
+    bsSkinCheckListBox1 = new QListWidget(rightsBox);
+    bsSkinCheckListBox1->setObjectName(QStringLiteral("bsSkinCheckListBox1"));
+    for (const RightKey& k : RightKeys) {
+        auto* item = new QListWidgetItem(QString::fromUtf8(k.caption), bsSkinCheckListBox1);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    bsSkinCheckListBox1->setFlow(QListView::TopToBottom);
+    bsSkinCheckListBox1->setWrapping(true);
+    bsSkinCheckListBox1->setResizeMode(QListView::Adjust);
+    bsSkinCheckListBox1->setGridSize(QSize(150, 20));
+    bsSkinCheckListBox1->setMinimumHeight(260);
+    bsSkinCheckRadioBox1 = new QCheckBox(QStringLiteral("全选"), rightsBox);
+    bsSkinCheckRadioBox1->setObjectName(QStringLiteral("bsSkinCheckRadioBox1"));
+    rl->addWidget(bsSkinCheckListBox1, 1);
+    rl->addWidget(bsSkinCheckRadioBox1);
+    root->addWidget(rightsBox, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    bsSkinXFormButton2 = PlainButton(QStringLiteral("保存(F5)"), "bsSkinXFormButton2", this);
+    bsSkinXFormButton8 = PlainButton(QStringLiteral("退出(F4)"), "bsSkinXFormButton8", this);
+    buttons->addWidget(bsSkinXFormButton2);
+    buttons->addWidget(bsSkinXFormButton8);
+    root->addLayout(buttons);
+
+    auto* save = new QAction(QStringLiteral("保存(F5)"), this);
+    save->setObjectName(QStringLiteral("Action1"));
+    save->setShortcut(Qt::Key_F5);
+    addAction(save);
+    auto* close = new QAction(QStringLiteral("退出(F4)"), this);
+    close->setObjectName(QStringLiteral("Action2"));
+    close->setShortcut(Qt::Key_F4);
+    addAction(close);
+    connect(save, &QAction::triggered, this, &TFrmGLYSZ::Action1Execute);
+    connect(close, &QAction::triggered, this, &TFrmGLYSZ::Action2Execute);
+    connect(bsSkinXFormButton2, &QPushButton::clicked, this, &TFrmGLYSZ::Action1Execute);
+    connect(bsSkinXFormButton8, &QPushButton::clicked, this, &TFrmGLYSZ::Action2Execute);
+    connect(bsSkinCheckRadioBox1, &QCheckBox::clicked, this, &TFrmGLYSZ::bsSkinCheckRadioBox1Click);
+
+    EnterMovesFocus({Edit1, Edit2, Edit3, Edit4, bsSkinXFormButton2});
+    const QList<QWidget*> order{Edit1, Edit2, Edit3, Edit4, bsSkinCheckListBox1, bsSkinCheckRadioBox1,
+                                bsSkinXFormButton2, bsSkinXFormButton8};
+    for (int i = 0; i + 1 < order.size(); ++i)
+        setTabOrder(order.at(i), order.at(i + 1));
+    resize(520, 560);
+}
+
+void TFrmGLYSZ::LoadOperator(const QString& id, const QString& name)
+{
+    Edit1->setText(id.trimmed());
+    Edit2->setText(name.trimmed());
+    Edit3->clear();
+    Edit4->clear();
+    if (OperatorStore::IsBuiltInAdmin(name)) {
+        Edit1->setEnabled(false);
+        Edit2->setEnabled(false);
+        bsSkinCheckListBox1->setEnabled(false);
+        bsSkinCheckRadioBox1->setEnabled(false);
+    }
+}
+
+void TFrmGLYSZ::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TFrmGLYSZ::FormShow()
+{
+    EditMode = QStringLiteral("0");
+    if (Edit2->text().trimmed().isEmpty()) {
+        Edit1->setFocus();
+        return;
+    }
+    EditMode = QStringLiteral("1");
+    LoadedOperatorId = Edit1->text().trimmed();
+    const QVector<bool> rights = OperatorStore::LoadRights(LoadedOperatorId);
+    for (int i = 0; i < bsSkinCheckListBox1->count() && i < rights.size(); ++i)
+        bsSkinCheckListBox1->item(i)->setCheckState(rights.at(i) ? Qt::Checked : Qt::Unchecked);
+    (Edit1->isEnabled() ? Edit1 : Edit3)->setFocus();
+}
+
+void TFrmGLYSZ::bsSkinCheckRadioBox1Click()
+{
+    const Qt::CheckState s = bsSkinCheckRadioBox1->isChecked() ? Qt::Checked : Qt::Unchecked;
+    for (int i = 0; i < bsSkinCheckListBox1->count(); ++i)
+        bsSkinCheckListBox1->item(i)->setCheckState(s);
+}
+
+void TFrmGLYSZ::Action1Execute()
+{
+    OperatorEdit e;
+    e.modify = EditMode == QLatin1String("1");
+    e.loadedId = LoadedOperatorId;
+    e.id = Edit1->text();
+    e.name = Edit2->text();
+    e.password = Edit3->text();
+    e.confirmation = Edit4->text();
+    // A disabled list (admin) leaves the stored rights as they are.
+    e.writeRights = bsSkinCheckListBox1->isEnabled();
+    for (int i = 0; i < bsSkinCheckListBox1->count(); ++i)
+        e.rights << (bsSkinCheckListBox1->item(i)->checkState() == Qt::Checked);
+    const OperatorSaveResult r = OperatorStore::Save(e);
+    if (!r.refusal.isEmpty()) {
+        ShowMessage(this, QStringLiteral("错误"), r.refusal, PromptIcon::Information);
+        return;
+    }
+    if (!r.ok) {
+        ShowMessage(this, QStringLiteral("错误"), QStringLiteral("操作失败，数据未保存：") + r.error,
+                    PromptIcon::Information);
+        return;
+    }
+    ResultFlag = true;
+    accept();
+}
+
+void TFrmGLYSZ::Action2Execute() { reject(); }
+
+void TFrmGLYSZ::keyPressEvent(QKeyEvent* event)
+{
+    // F5 and F4 also when the window is not the active one, so the shortcuts
+    // did not fire.
+    if (event->key() == Qt::Key_F5) {
+        Action1Execute();
+        return;
+    }
+    if (event->key() == Qt::Key_F4) {
+        Action2Execute();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

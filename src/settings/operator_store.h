@@ -1,0 +1,35 @@
+#pragma once
+// Operators (gly) and their rights (qx): the checks and writes behind the
+// operator editor. The gly row and its qx row always move together.
+#include <QString>
+#include <QVector>
+
+struct OperatorEdit {
+    bool modify = false;     // false: a new operator
+    QString loadedId;        // modify: the number shown when the editor opened
+    QString id;              // as typed
+    QString name;            // as typed
+    QString password;        // as typed
+    QString confirmation;    // as typed
+    bool writeRights = true; // false for admin, whose rights stay as they are
+    QVector<bool> rights;    // one per right key, in the key order
+};
+
+struct OperatorSaveResult {
+    bool ok = false;
+    QString refusal;  // a check's message (title "错误"); nothing written
+    QString error;    // the database's error; nothing written
+};
+
+namespace OperatorStore {
+
+// The rights of an operator number, one per right key; all false without a qx row.
+QVector<bool> LoadRights(const QString& operatorId);
+// Checks in their order, then writes gly and qx in one transaction.
+OperatorSaveResult Save(const OperatorEdit& e);
+// Deletes the qx rows and the gly row of a number together; the error or "".
+QString Delete(const QString& operatorId);
+// True for the built-in operator, which is never deleted nor renamed.
+bool IsBuiltInAdmin(const QString& name);
+
+}  // namespace OperatorStore

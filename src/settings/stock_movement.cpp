@@ -1,0 +1,29 @@
+#include "settings/stock_movement.h"
+
+#include "app/clock.h"
+#include "data/data_module.h"
+
+namespace StockMovements {
+
+Money SignedQuantity(const StockMovement& m) { return m.isReturn ? -m.quantity : m.quantity; }
+
+Money NewStock(const StockMovement& m) { return m.shownStock + SignedQuantity(m); }
+
+QString Record(const StockMovement& m)
+{
+    const QString id = m.goodsId.trimmed();
+    try {
+        Transaction t;
+        DataModule5->Exec(QStringLiteral("INSERT INTO spjh (rq, spid, sl, czy, bz) VALUES (?, ?, ?, ?, ?)"),
+                          {DateText(Today()), id, SignedQuantity(m).toDouble(), m.operatorName, m.remark});
+        // Returns may take the stock below zero.
+        if (DataModule5->Exec(QStringLiteral("UPDATE sp SET sl = ? WHERE id = ?"), {NewStock(m).toDouble(), id}) == 0)
+            return QStringLiteral("商品") + id + QStringLiteral("已不存在");
+        t.commit();
+    } catch (const std::exception& e) {
+        return QString::fromStdString(e.what());
+    }
+    return {};
+}
+
+}  // namespace StockMovements

@@ -1,0 +1,313 @@
+// The other-settings page: each tab saves only itself, the one-row tables get
+// their row on the first save, and clearing data is whole days, all or nothing.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <memory>
+
+#include "app/receipt_settings.h"
+#include "db_fixture.h"
+#include "modal.h"
+#include "settings/other_settings_page.h"
+
+namespace {
+
+class OtherSettingsTest : public DbTest {
+protected:
+    void TearDown() override
+    {
+        host.reset();
+        DbTest::TearDown();
+    }
+
+    // A fresh page, loaded as the hub shows it.
+    TFrmQTSZ* openPage()
+    {
+        host = std::make_unique<QWidget>();
+        host->resize(900, 640);
+        auto* page = new TFrmQTSZ(nullptr, host.get());
+        host->show();
+        return page;
+    }
+
+    void addBirthdayReminders()
+    {
+        exec(QStringLiteral("INSERT INTO tx (hykh, txfs, txsjmc) VALUES ('A1', 5, '生日前0天'), ('A2', 5, '生日前0天'), "
+                            "('A3', 4, '3月5号')"));
+    }
+
+    std::unique_ptr<QWidget> host;
+};
+
+TEST_F(OtherSettingsTest, ReminderSaveWritesLeadTextsAndDailySwitchInOneGo)
+{
+    struct Case {
+        bool on;
+        int lead;
+        bool daily;
+        const char* zt;
+        int storedLead;
+        const char* birthdayText;  // of the txfs 5 rows afterwards
+    };
+    const Case cases[] = {
+        {true, 0, true, "1", 0, "生日当天"},
+        {true, 3, false, "1", 3, "生日前3天"},
+        {false, 7, true, "0", 0, "生日前0天"},  // switched off: texts untouched
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lead);
+        exec(QStringLiteral("DELETE FROM srtx"));
+        exec(QStringLiteral("DELETE FROM mrtx"));
+        exec(QStringLiteral("DELETE FROM tx"));
+        addBirthdayReminders();
+        prompt.clear();
+        TFrmQTSZ* page = openPage();
+        page->bsSkinCheckRadioBox5->setChecked(c.on);
+        page->bsSkinSpinEdit2->setValue(c.lead);
+        page->bsSkinCheckRadioBox6->setChecked(c.daily);
+        page->bsSkinXFormButton1->click();
+        page->bsSkinXFormButton1->click();  // a second save updates the one row
+
+        EXPECT_EQ(prompt.texts(), QStringList({QStringLiteral("修改成功"), QStringLiteral("修改成功")}));
+        EXPECT_EQ(prompt.shown[0].title, QStringLiteral("正确"));
+        EXPECT_EQ(count(QStringLiteral("srtx")), 1);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT zt FROM srtx")).toString(), QString::fromUtf8(c.zt));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT srtx FROM srtx")).toInt(), c.storedLead);
+        EXPECT_EQ(count(QStringLiteral("mrtx")), 1);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT mrtx FROM mrtx")).toInt(), c.daily ? 1 : 0);
+        EXPECT_EQ(count(QStringLiteral("tx"), QStringLiteral("txfs = 5 AND txsjmc = ?"), {QString::fromUtf8(c.birthdayText)}),
+                  2);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT txsjmc FROM tx WHERE txfs = 4")).toString(), QStringLiteral("3月5号"));
+
+        // The next page shows what was stored.
+        TFrmQTSZ* again = openPage();
+        EXPECT_EQ(again->bsSkinCheckRadioBox5->isChecked(), c.on);
+        if (c.on)
+            EXPECT_EQ(again->bsSkinSpinEdit2->value(), c.lead);
+        EXPECT_EQ(again->bsSkinCheckRadioBox6->isChecked(), c.daily);
+    }
+}
+
+TEST_F(OtherSettingsTest, ReminderSaveFailingWritesNothing)
+{
+    addBirthdayReminders();
+    exec(QStringLiteral("CREATE TEMP TRIGGER fail_mrtx BEFORE INSERT ON mrtx BEGIN SELECT RAISE(ABORT, 'mrtx 写入失败'); END"));
+    TFrmQTSZ* page = openPage();
+    page->bsSkinSpinEdit2->setValue(2);
+    page->bsSkinXFormButton1->click();
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.shown[0].title, QStringLiteral("错误"));
+    EXPECT_TRUE(prompt.shown[0].text.startsWith(QStringLiteral("操作失败，数据未保存：")));
+    EXPECT_EQ(count(QStringLiteral("srtx")), 0);
+    EXPECT_EQ(count(QStringLiteral("tx"), QStringLiteral("txsjmc = '生日前0天'")), 2);
+}
+
+TEST_F(OtherSettingsTest, SwitchesAndSmsAccountSaveOnlyTheirOwnTab)
+{
+    exec(QStringLiteral("UPDATE Njfsz SET xssfct = 1, lijf = 0, sfyxxs = 1, yxxgxfje = 0, cxjfsz = '1'"));
+    TFrmQTSZ* page = openPage();
+    EXPECT_TRUE(page->bsSkinCheckRadioBox1->isChecked());
+    EXPECT_FALSE(page->bsSkinCheckRadioBox2->isChecked());
+    EXPECT_TRUE(page->bsSkinCheckRadioBox3->isChecked());
+    EXPECT_FALSE(page->bsSkinCheckRadioBox4->isChecked());
+    EXPECT_TRUE(page->Edit2->text().isEmpty());
+
+    page->bsSkinCheckRadioBox1->setChecked(false);
+    page->bsSkinCheckRadioBox4->setChecked(true);
+    page->Edit2->setText(QStringLiteral(" shop01 "));
+    page->Edit6->setText(QStringLiteral(" secret "));
+    page->Edit7->setText(QStringLiteral("9001"));
+    page->bsSkinXFormButton5->click();
+    EXPECT_EQ(count(QStringLiteral("Njfsz")), 1);
+    EXPECT_EQ(count(QStringLiteral("Njfsz"), QStringLiteral("xssfct = 0 AND lijf = 0 AND sfyxxs = 1 AND yxxgxfje = 1 "
+                                                            "AND cxjfsz = '1'")),
+              1);
+    EXPECT_EQ(count(QStringLiteral("sms_pz")), 0);
+    EXPECT_EQ(count(QStringLiteral("srtx")), 0);
+
+    page->bsSkinXFormButton4->click();  // the empty table gets its row
+    page->Edit7->setText(QStringLiteral("9002"));
+    page->bsSkinXFormButton4->click();  // and then it is updated
+    EXPECT_EQ(count(QStringLiteral("sms_pz")), 1);
+    EXPECT_EQ(count(QStringLiteral("sms_pz"), QStringLiteral("username = 'shop01' AND userpas = 'secret' AND ywdm = '9002'")), 1);
+    EXPECT_EQ(prompt.texts(), QStringList(3, QStringLiteral("修改成功")));
+    EXPECT_EQ(page->Edit6->echoMode(), QLineEdit::Password);
+
+    TFrmQTSZ* again = openPage();
+    EXPECT_EQ(again->Edit6->text(), QStringLiteral("secret"));
+    EXPECT_FALSE(again->bsSkinCheckRadioBox1->isChecked());
+
+    // Without an Njfsz row the switches start ticked, and a save adds row 1.
+    exec(QStringLiteral("DELETE FROM Njfsz"));
+    TFrmQTSZ* fresh = openPage();
+    EXPECT_TRUE(fresh->bsSkinCheckRadioBox1->isChecked() && fresh->bsSkinCheckRadioBox2->isChecked());
+    fresh->bsSkinXFormButton5->click();
+    EXPECT_EQ(count(QStringLiteral("Njfsz"), QStringLiteral("id = 1 AND xssfct = 1 AND lijf = 1")), 1);
+}
+
+class ClearDataTest : public OtherSettingsTest {
+protected:
+    void SetUp() override
+    {
+        OtherSettingsTest::SetUp();
+        // Consumptions around 2013-10-01 .. 2013-10-28, each with one goods line
+        // (xfsp.xfid names the trimmed consumption number).
+        const char* stamps[][2] = {{"X1", "2013-09-30 23:59:59"},
+                                   {"X2", "2013-10-01 00:00:00"},
+                                   {"X3", "2013-10-28 23:59:59"},
+                                   {"X4", "2013-10-29 00:00:00"}};
+        for (const auto& s : stamps) {
+            exec(QStringLiteral("INSERT INTO xfxx (id, hykh, xfrq, xfje) VALUES (?, 'K1', ?, 10)"),
+                 {QString::fromLatin1(s[0]) + QStringLiteral(" "), QString::fromLatin1(s[1])});
+            exec(QStringLiteral("INSERT INTO xfsp (xfid, hykh, spid, sl) VALUES (?, 'K1', 'G1', 1)"),
+                 {QString::fromLatin1(s[0])});
+            exec(QStringLiteral("INSERT INTO ygtc (yg, tcje, rq, xsid) VALUES (1, 2, ?, ?)"),
+                 {QString::fromLatin1(s[1]), QString::fromLatin1(s[0])});
+        }
+        exec(QStringLiteral("INSERT INTO dhspjl (hykh, spbh, dhrq, sl, dhjf) VALUES "
+                            "('K1', 'D1', '2013-10-05 10:00:00', 1, 100), ('K1', 'D1', '2013-10-06 00:00:00', 1, 100)"));
+        exec(QStringLiteral("INSERT INTO sp (id, spmc, sl) VALUES ('G1', '可乐', 10), ('G2', '毛巾', 5)"));
+        exec(QStringLiteral("INSERT INTO dhsp (id, spmc, sl, dhjf) VALUES ('D1', '杯子', 3, 100)"));
+        exec(QStringLiteral("INSERT INTO hyxx (hykh, hyxm, klx, knje, hyjf, hyje) VALUES ('K1', '张三', '1', 300, 40, 900)"));
+        exec(QStringLiteral("INSERT INTO hyczk (hykh, kid, dqje, ljje) VALUES ('K1', 'T1', 300, 900)"));
+        exec(QStringLiteral("INSERT INTO hyzkk (hykh, kid, jf, ljje) VALUES ('K2', '01', 40, 900)"));
+        exec(QStringLiteral("INSERT INTO spjh (rq, spid, sl) VALUES ('2013-10-02', 'G1', 5)"));
+    }
+
+    TFrmQTSZ* pageWith(bool consumptions, bool exchanges, bool points, bool goods, bool exchangeGoods)
+    {
+        TFrmQTSZ* page = openPage();
+        page->bsSkinCheckRadioBox8->setChecked(consumptions);
+        page->bsSkinDateEdit3->setDate(QDate(2013, 10, 1));
+        page->bsSkinDateEdit4->setDate(QDate(2013, 10, 28));
+        page->bsSkinCheckRadioBox10->setChecked(exchanges);
+        page->bsSkinDateEdit1->setDate(QDate(2013, 10, 5));
+        page->bsSkinDateEdit2->setDate(QDate(2013, 10, 5));
+        page->bsSkinCheckRadioBox11->setChecked(points);
+        page->bsSkinCheckRadioBox9->setChecked(goods);
+        page->bsSkinCheckRadioBox12->setChecked(exchangeGoods);
+        return page;
+    }
+
+    QStringList remaining(const QString& sql)
+    {
+        QStringList out;
+        QSqlQuery q(dm->Connection());
+        EXPECT_TRUE(q.exec(sql));
+        while (q.next())
+            out << q.value(0).toString().trimmed();
+        return out;
+    }
+};
+
+TEST_F(ClearDataTest, WholeDaysWithTheirGoodsLinesAndNothingElse)
+{
+    TFrmQTSZ* page = pageWith(true, true, true, true, true);
+    EXPECT_TRUE(page->bsSkinDateEdit3->isEnabled());
+    prompt.answers = {PromptAnswer::Ok};
+    page->bsSkinXFormButton3->click();
+
+    ASSERT_EQ(prompt.shown.size(), 1);  // the question, then no message
+    EXPECT_EQ(prompt.shown[0].text, QStringLiteral("是否确定要清除您选中的？"));
+    EXPECT_EQ(prompt.shown[0].buttons, PromptButtons::OkCancel);
+    EXPECT_EQ(remaining(QStringLiteral("SELECT id FROM xfxx ORDER BY id")), QStringList({"X1", "X4"}));
+    EXPECT_EQ(remaining(QStringLiteral("SELECT xfid FROM xfsp ORDER BY xfid")), QStringList({"X1", "X4"}));
+    EXPECT_EQ(count(QStringLiteral("ygtc")), 4);
+    EXPECT_EQ(remaining(QStringLiteral("SELECT dhrq FROM dhspjl")), QStringList{"2013-10-06 00:00:00"});
+    EXPECT_EQ(count(QStringLiteral("sp")), 0);
+    EXPECT_EQ(count(QStringLiteral("dhsp")), 0);
+    EXPECT_EQ(count(QStringLiteral("hyxx"), QStringLiteral("hyjf = 0 AND hyje = 0 AND knje = 300")), 1);
+    EXPECT_EQ(count(QStringLiteral("hyczk"), QStringLiteral("ljje = 0 AND dqje = 300")), 1);
+    EXPECT_EQ(count(QStringLiteral("hyzkk"), QStringLiteral("jf = 0 AND ljje = 0")), 1);
+    EXPECT_EQ(count(QStringLiteral("spjh")), 1);
+    // The boxes and dates stay as they were.
+    EXPECT_TRUE(page->bsSkinCheckRadioBox8->isChecked());
+    EXPECT_EQ(page->bsSkinDateEdit4->date(), QDate(2013, 10, 28));
+}
+
+TEST_F(ClearDataTest, CancelOrNothingTickedClearsNothing)
+{
+    TFrmQTSZ* page = pageWith(true, false, false, true, false);
+    prompt.answers = {PromptAnswer::Cancel};
+    page->bsSkinXFormButton3->click();
+    TFrmQTSZ* none = pageWith(false, false, false, false, false);
+    EXPECT_FALSE(none->bsSkinDateEdit3->isEnabled());
+    prompt.answers = {PromptAnswer::Ok};
+    none->bsSkinXFormButton3->click();
+    EXPECT_EQ(prompt.shown.size(), 2);
+    EXPECT_EQ(count(QStringLiteral("xfxx")), 4);
+    EXPECT_EQ(count(QStringLiteral("sp")), 2);
+}
+
+TEST_F(ClearDataTest, AFailingStepLeavesNoEarlierStepApplied)
+{
+    exec(QStringLiteral("CREATE TEMP TRIGGER fail_dhspjl BEFORE DELETE ON dhspjl "
+                        "BEGIN SELECT RAISE(ABORT, '兑换记录删除失败'); END"));
+    TFrmQTSZ* page = pageWith(true, true, true, true, true);
+    prompt.answers = {PromptAnswer::Ok};
+    page->bsSkinXFormButton3->click();
+    ASSERT_EQ(prompt.shown.size(), 2);
+    EXPECT_EQ(prompt.shown[1].title, QStringLiteral("错误"));
+    EXPECT_TRUE(prompt.shown[1].text.startsWith(QStringLiteral("操作失败，数据未保存：")));
+    EXPECT_TRUE(prompt.shown[1].text.contains(QStringLiteral("兑换记录删除失败")));
+    EXPECT_EQ(count(QStringLiteral("sp")), 2);
+    EXPECT_EQ(count(QStringLiteral("dhsp")), 1);
+    EXPECT_EQ(count(QStringLiteral("hyxx"), QStringLiteral("hyjf = 40 AND hyje = 900")), 1);
+    EXPECT_EQ(count(QStringLiteral("xfxx")), 4);
+    EXPECT_EQ(count(QStringLiteral("xfsp")), 4);
+}
+
+TEST_F(OtherSettingsTest, ReceiptSettingsRoundTripThroughThePage)
+{
+    // No file: unticked, the first printing mode, no titles, one copy.
+    TFrmQTSZ* page = openPage();
+    EXPECT_FALSE(page->bsSkinCheckRadioBox7->isChecked());
+    EXPECT_EQ(page->cboPrintMode->currentIndex(), 0);
+    EXPECT_EQ(page->spnCopies->value(), 1);
+
+    page->bsSkinCheckRadioBox7->setChecked(true);
+    page->cboPrintMode->setCurrentIndex(1);
+    page->edtTitle1->setText(QStringLiteral("欢迎光临本店"));
+    page->edtFooter1->setText(QStringLiteral("谢谢惠顾"));
+    page->spnCopies->setValue(3);
+    page->bsSkinXFormButton7->click();
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("修改成功")});
+    EXPECT_EQ(prompt.shown[0].title, QStringLiteral("正确"));
+
+    const ReceiptSettings s = ReceiptSettings::Load(programDir());
+    EXPECT_EQ(s.printByDefault, QStringLiteral("Y"));
+    EXPECT_EQ(s.mode, QStringLiteral("1"));
+    EXPECT_EQ(s.title1, QStringLiteral("欢迎光临本店"));
+    EXPECT_EQ(s.title2, QString());
+    EXPECT_EQ(s.footer1, QStringLiteral("谢谢惠顾"));
+    EXPECT_EQ(s.copies, QStringLiteral("3"));
+
+    TFrmQTSZ* again = openPage();
+    EXPECT_TRUE(again->bsSkinCheckRadioBox7->isChecked());
+    EXPECT_EQ(again->cboPrintMode->currentIndex(), 1);
+    EXPECT_EQ(again->edtTitle1->text(), QStringLiteral("欢迎光临本店"));
+    EXPECT_EQ(again->spnCopies->value(), 3);
+
+    // Values the page cannot show: the first mode and one copy, so the next save prints.
+    ReceiptSettings odd = s;
+    odd.mode = QStringLiteral("7");
+    odd.copies = QStringLiteral("x");
+    ASSERT_TRUE(odd.save(programDir()));
+    TFrmQTSZ* third = openPage();
+    EXPECT_EQ(third->cboPrintMode->currentIndex(), 0);
+    EXPECT_EQ(third->spnCopies->value(), 1);
+    third->bsSkinCheckRadioBox7->setChecked(false);
+    third->bsSkinXFormButton7->click();
+    const ReceiptSettings t = ReceiptSettings::Load(programDir());
+    EXPECT_EQ(t.printByDefault, QStringLiteral("N"));
+    EXPECT_EQ(t.mode, QStringLiteral("0"));
+    EXPECT_EQ(t.copies, QStringLiteral("1"));
+}
+
+}  // namespace
