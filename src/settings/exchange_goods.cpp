@@ -2,7 +2,6 @@
 
 #include "app/short_code.h"
 #include "data/data_module.h"
-#include "data/formats.h"
 
 namespace ExchangeGoods {
 
@@ -11,7 +10,7 @@ QString Check(const ExchangeGoodsEdit& e)
     const QString id = e.id.trimmed();
     if (e.modify)
         return id.isEmpty() ? QStringLiteral("商品编号不能为空") : QString();
-    if (DataModule5->Scalar(QStringLiteral("SELECT COUNT(*) FROM dhsp WHERE id = ?"), {id}).toLongLong() > 0)
+    if (KeyExists("dhsp", "id", id))
         return QStringLiteral("商品编号重复请重新输入");
     if (id.isEmpty())
         return QStringLiteral("商品编号不能为空");
@@ -24,40 +23,27 @@ QString Check(const ExchangeGoodsEdit& e)
     return {};
 }
 
-ExchangeGoodsResult Save(const ExchangeGoodsEdit& e, Money stock, Money points)
+SaveResult Save(const ExchangeGoodsEdit& e, Money stock, Money points)
 {
-    ExchangeGoodsResult r;
     const QString id = e.id.trimmed();
     const QString name = e.name.trimmed();
-    auto refuse = [&r](const QString& text) {
-        r.refusal = text;
-        return r;
-    };
-    try {
-        Transaction t;
-        // Checked again inside the transaction: another counter may have added the code.
+    return SaveInTransaction([&]() -> QString {
+        // Again inside the transaction: another counter may have added the code.
         const QString refusal = Check(e);
         if (!refusal.isEmpty())
-            return refuse(refusal);
+            return refusal;
         if (!e.modify) {
             DataModule5->Exec(QStringLiteral("INSERT INTO dhsp (id, spmc, sl, dhjf, jm) VALUES (?, ?, ?, ?, ?)"),
                               {id, name, stock.toDouble(), points.toDouble(), MakeShortCode(name)});
-        } else {
-            const QString original = e.originalId.trimmed();
-            if (DataModule5->Scalar(QStringLiteral("SELECT COUNT(*) FROM dhsp WHERE id = ? AND NOT (id = ?)"),
-                                    {id, original})
-                    .toLongLong() > 0)
-                return refuse(QStringLiteral("商品编号重复请重新输入"));
-            DataModule5->Exec(QStringLiteral("UPDATE dhsp SET id = ?, sl = ?, dhjf = ? WHERE id = ?"),
-                              {id, stock.toDouble(), points.toDouble(), original});
+            return {};
         }
-        t.commit();
-    } catch (const std::exception& ex) {
-        r.error = QString::fromStdString(ex.what());
-        return r;
-    }
-    r.ok = true;
-    return r;
+        const QString original = e.originalId.trimmed();
+        if (OtherRowHasKey("dhsp", "id", id, original))
+            return QStringLiteral("商品编号重复请重新输入");
+        DataModule5->Exec(QStringLiteral("UPDATE dhsp SET id = ?, sl = ?, dhjf = ? WHERE id = ?"),
+                          {id, stock.toDouble(), points.toDouble(), original});
+        return {};
+    });
 }
 
 }  // namespace ExchangeGoods

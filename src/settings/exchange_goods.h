@@ -2,6 +2,7 @@
 // Exchange goods (dhsp): the goods members obtain for points.
 #include <QString>
 
+#include "data/catalogue_save.h"
 #include "data/formats.h"
 
 struct ExchangeGoodsEdit {
@@ -13,21 +14,15 @@ struct ExchangeGoodsEdit {
     QString points;      // as typed
 };
 
-struct ExchangeGoodsResult {
-    bool ok = false;
-    QString refusal;  // check message, title "错误"
-    QString error;    // database error; nothing written
-};
-
 namespace ExchangeGoods {
 
 // The checks that come before the numbers are read: add mode in their fixed
 // order (duplicate code, code, name, stock, points), modify mode the code only.
 // The refusal text or "".
 QString Check(const ExchangeGoodsEdit& e);
-// Check again, then add: insert the row; modify: one update of code, stock and
-// points keyed by the original code, refusing a changed code that another row
-// has. stock and points are the parsed fields.
-ExchangeGoodsResult Save(const ExchangeGoodsEdit& e, Money stock, Money points);
+// Check again inside the transaction, then add: insert the row; modify: one
+// update of code, stock and points keyed by the original code, refusing a
+// changed code that another row has. stock and points are the parsed fields.
+SaveResult Save(const ExchangeGoodsEdit& e, Money stock, Money points);
 
 }  // namespace ExchangeGoods

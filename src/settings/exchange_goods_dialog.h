@@ -1,35 +1,30 @@
 #pragma once
-// Exchange goods: adds one (no code given) or modifies the row with the code
-// given, whose name stays as it is. ResultFlag is true after a save.
-#include <QDialog>
+// Exchange goods: adds one, or (after BeginModify with its code) modifies one
+// through the bound fields laid over the plain ones; the name cannot change.
+// ResultFlag is true after a save.
+#include "widgets/catalogue_dialog.h"
 
-class QLineEdit;
-class QPushButton;
-
-class TFrmDHSPSZ : public QDialog {
+class TFrmDHSPSZ : public CatalogueDialog {
     Q_OBJECT
 public:
-    explicit TFrmDHSPSZ(QWidget* owner = nullptr, const QString& originalId = {});
-
-    bool IsModify() const { return m_modify; }
+    explicit TFrmDHSPSZ(QWidget* owner = nullptr);
 
     QLineEdit* Edit1 = nullptr;  // 商品编号
     QLineEdit* Edit2 = nullptr;  // 商品名称
     QLineEdit* Edit3 = nullptr;  // 库存数量
     QLineEdit* Edit4 = nullptr;  // 兑换积分
-    QPushButton* bsSkinXFormButton1 = nullptr;  // 保存(F5)
-    QPushButton* bsSkinXFormButton2 = nullptr;  // 关闭(F4)
+    QLineEdit* DBEdit1 = nullptr;  // id
+    QLineEdit* DBEdit2 = nullptr;  // spmc, read-only
+    QLineEdit* DBEdit3 = nullptr;  // sl
+    QLineEdit* DBEdit4 = nullptr;  // dhjf
 
 public slots:
-    void Action1Execute();  // close
-    void Action2Execute();  // add save
-    void Action3Execute();  // modify save
+    void Action2Execute() override;  // add save
+    void Action3Execute() override;  // modify save
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    void LoadRow() override;
 
 private:
-    void save();
-    bool m_modify = false;
-    QString m_originalId;
+    void save(QLineEdit* id, QLineEdit* name, QLineEdit* stock, QLineEdit* points);
 };

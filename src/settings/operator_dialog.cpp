@@ -15,7 +15,9 @@
 #include "app/rights.h"
 #include "app/shared_values.h"
 #include "settings/operator_store.h"
+#include "widgets/catalogue_dialog.h"
 #include "widgets/form_helpers.h"
+#include "widgets/form_placement.h"
 #include "widgets/number_fields.h"
 
 namespace {
@@ -35,6 +37,7 @@ TFrmGLYSZ::TFrmGLYSZ(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("TFrmGLYSZ"));
     setWindowTitle(QStringLiteral("管理员设置"));
+    PrepareModalForm(this);
 
     auto* root = new QVBoxLayout(this);
     auto* user = new QGroupBox(QStringLiteral("用户信息"), this);
@@ -157,14 +160,13 @@ void TFrmGLYSZ::Action1Execute()
     e.writeRights = bsSkinCheckListBox1->isEnabled();
     for (int i = 0; i < bsSkinCheckListBox1->count(); ++i)
         e.rights << (bsSkinCheckListBox1->item(i)->checkState() == Qt::Checked);
-    const OperatorSaveResult r = OperatorStore::Save(e);
-    if (!r.refusal.isEmpty()) {
-        ShowMessage(this, QStringLiteral("错误"), r.refusal, PromptIcon::Information);
+    const SaveResult r = OperatorStore::Save(e);
+    if (r.kind == SaveResult::Refused) {
+        ShowMessage(this, QStringLiteral("错误"), r.message, PromptIcon::Information);
         return;
     }
-    if (!r.ok) {
-        ShowMessage(this, QStringLiteral("错误"), QStringLiteral("操作失败，数据未保存：") + r.error,
-                    PromptIcon::Information);
+    if (!r.ok()) {
+        ShowSaveFailure(this, r.message);
         return;
     }
     ResultFlag = true;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVector>
 
+#include "data/catalogue_save.h"
+
 struct OperatorEdit {
     bool modify = false;     // false: a new operator
     QString loadedId;        // modify: the number shown when the editor opened
@@ -15,20 +17,15 @@ struct OperatorEdit {
     QVector<bool> rights;    // one per right key, in the key order
 };
 
-struct OperatorSaveResult {
-    bool ok = false;
-    QString refusal;  // a check's message (title "错误"); nothing written
-    QString error;    // the database's error; nothing written
-};
-
 namespace OperatorStore {
 
 // The rights of an operator number, one per right key; all false without a qx row.
 QVector<bool> LoadRights(const QString& operatorId);
-// Checks in their order, then writes gly and qx in one transaction.
-OperatorSaveResult Save(const OperatorEdit& e);
-// Deletes the qx rows and the gly row of a number together; the error or "".
-QString Delete(const QString& operatorId);
+// Checks in their order, then writes gly and qx in one transaction. A refusal
+// is a check's message (title "错误"); nothing is written unless Saved.
+SaveResult Save(const OperatorEdit& e);
+// Deletes the qx rows and the gly row of a number together.
+SaveResult Delete(const QString& operatorId);
 // True for the built-in operator, which is never deleted nor renamed.
 bool IsBuiltInAdmin(const QString& name);
 

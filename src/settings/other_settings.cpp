@@ -2,7 +2,9 @@
 
 #include <QSqlQuery>
 #include <QVariant>
+#include <functional>
 
+#include "data/catalogue_save.h"
 #include "data/data_module.h"
 #include "data/formats.h"
 
@@ -16,18 +18,14 @@ bool HasRow(const QString& table)
     return DataModule5->Scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toLongLong() > 0;
 }
 
-template <class Fn>
-QString InTransaction(Fn&& fn)
+// The database's error, or "" when the writes were committed.
+QString InTransaction(const std::function<void()>& writes)
 {
-    try {
-        Transaction t;
-        fn();
-        t.commit();
-        return {};
-    } catch (const std::exception& e) {
-        const QString text = QString::fromStdString(e.what());
-        return text.isEmpty() ? QStringLiteral("未知错误") : text;
-    }
+    const SaveResult r = SaveInTransaction([&] {
+        writes();
+        return QString();
+    });
+    return r.ok() ? QString() : (r.message.isEmpty() ? QStringLiteral("未知错误") : r.message);
 }
 
 bool IsOne(const QVariant& v) { return v.toString().trimmed() == QLatin1String("1"); }

@@ -11,9 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QSqlQuery>
-#include <QSqlQueryModel>
-#include <QSqlRecord>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -22,11 +19,12 @@
 #include "app/receipt_settings.h"
 #include "app/rights.h"
 #include "app/shared_values.h"
-#include "data/data_module.h"
 #include "settings/operator_dialog.h"
 #include "settings/operator_store.h"
 #include "settings/other_settings.h"
+#include "widgets/catalogue_dialog.h"
 #include "widgets/form_helpers.h"
+#include "widgets/query_grid_model.h"
 
 namespace {
 
@@ -214,7 +212,9 @@ QWidget* TFrmQTSZ::buildOperators()
     box->setObjectName(QStringLiteral("bsSkinGroupBox1"));
     DBGridEh3 = MakeReadOnlyGrid(box);
     DBGridEh3->setObjectName(QStringLiteral("DBGridEh3"));
-    m_operators = new QSqlQueryModel(this);
+    m_operators = new QueryGridModel({{QStringLiteral("id"), QStringLiteral("编号")},
+                                      {QStringLiteral("glymc"), QStringLiteral("用户名")}},
+                                     this);
     DBGridEh3->setModel(m_operators);
     bsSkinXFormButton2 = PlainButton(QStringLiteral("添加"), "bsSkinXFormButton2", box);
     bsSkinXFormButton8 = PlainButton(QStringLiteral("修改"), "bsSkinXFormButton8", box);
@@ -404,18 +404,8 @@ void TFrmQTSZ::bsSkinXFormButton7Click()
 
 void TFrmQTSZ::LoadOperators()
 {
-    QSqlQuery q;
-    if (DataModule5)
-        DataModule5->OpenSql(QStringLiteral("SELECT id, glymc FROM gly"), {}, q);
-    if (q.isActive()) {
-        m_operators->setQuery(std::move(q));
-        while (m_operators->canFetchMore())
-            m_operators->fetchMore();
-    } else {
-        m_operators->clear();
-    }
-    m_operators->setHeaderData(0, Qt::Horizontal, QStringLiteral("编号"));
-    m_operators->setHeaderData(1, Qt::Horizontal, QStringLiteral("用户名"));
+    // Only the number and the name: the password hash never goes to a grid.
+    m_operators->Load(QStringLiteral("SELECT id, glymc FROM gly"));
     SelectOperator(0);
 }
 
@@ -431,12 +421,11 @@ void TFrmQTSZ::SelectOperator(int row)
 
 bool TFrmQTSZ::currentOperator(QString* id, QString* name) const
 {
-    const QModelIndex i = DBGridEh3->currentIndex();
-    if (!i.isValid() || i.row() >= m_operators->rowCount())
+    const int row = SelectedRow(DBGridEh3);
+    if (row < 0)
         return false;
-    const QSqlRecord r = m_operators->record(i.row());
-    *id = r.value(0).toString().trimmed();
-    *name = r.value(1).toString().trimmed();
+    *id = m_operators->Text(row, QStringLiteral("id"));
+    *name = m_operators->Text(row, QStringLiteral("glymc"));
     return true;
 }
 
@@ -477,11 +466,10 @@ void TFrmQTSZ::bsSkinXFormButton9Click()
         ShowMessage(this, QStringLiteral("提示"), QStringLiteral("对不起，默认管理员不能删除！"), PromptIcon::Information);
         return;
     }
-    if (!ConfirmOkCancel(this, QStringLiteral("提示"), QStringLiteral("你确信要删除吗？")))
+    if (!ConfirmDelete(this))
         return;
-    const QString error = OperatorStore::Delete(id);
-    if (!error.isEmpty())
-        ShowMessage(this, QStringLiteral("错误"), QStringLiteral("操作失败，数据未保存：") + error,
-                    PromptIcon::Information);
+    const SaveResult r = OperatorStore::Delete(id);
+    if (!r.ok())
+        ShowSaveFailure(this, r.message);
     LoadOperators();
 }

@@ -10,7 +10,7 @@ class QDateEdit;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
-class QSqlQueryModel;
+class QueryGridModel;
 class QTabWidget;
 class QTableView;
 
@@ -93,6 +93,6 @@ private:
     bool currentOperator(QString* id, QString* name) const;
     void showSaved(const QString& error);
 
-    QSqlQueryModel* m_operators = nullptr;
+    QueryGridModel* m_operators = nullptr;
     bool m_shown = false;
 };

@@ -13,7 +13,9 @@
 #include "app/shared_values.h"
 #include "settings/card_types_page.h"
 #include "settings/goods_page.h"
+#include "settings/other_settings_page.h"
 #include "settings/points_page.h"
+#include "settings/staff_page.h"
 #include "widgets/form_helpers.h"
 
 namespace {
@@ -130,14 +132,12 @@ void TFrmXTSZ::bsSkinXFormButton4Click()
 
 void TFrmXTSZ::bsSkinXFormButton3Click()
 {
-    if (!CheckRight(QStringLiteral("qtsz"), this))
-        return;
-    // The other-settings page is hosted here once it exists.
+    if (CheckRight(QStringLiteral("qtsz"), this))
+        ShowEmbeddedPage<TFrmQTSZ>(bsSkinPanel4);
 }
 
 void TFrmXTSZ::bsSkinXFormButton5Click()
 {
-    if (!CheckRight(QStringLiteral("ygsz"), this))
-        return;
-    // The staff page is hosted here once it exists.
+    if (CheckRight(QStringLiteral("ygsz"), this))
+        ShowEmbeddedPage<TFrmYGSZ>(bsSkinPanel4);
 }

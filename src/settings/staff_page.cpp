@@ -3,18 +3,16 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSqlQuery>
-#include <QSqlQueryModel>
-#include <QSqlRecord>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include "app/prompt.h"
 #include "app/shared_values.h"
-#include "data/data_module.h"
 #include "settings/staff_dialog.h"
 #include "settings/staff_store.h"
+#include "widgets/catalogue_dialog.h"
 #include "widgets/form_helpers.h"
+#include "widgets/query_grid_model.h"
 
 TFrmYGSZ::TFrmYGSZ(QWidget* owner, QWidget* host) : Tmain(owner, host)
 {
@@ -23,7 +21,13 @@ TFrmYGSZ::TFrmYGSZ(QWidget* owner, QWidget* host) : Tmain(owner, host)
 
     DBGridEh3 = MakeReadOnlyGrid(this);
     DBGridEh3->setObjectName(QStringLiteral("DBGridEh3"));
-    ADOQuery1 = new QSqlQueryModel(this);
+    ADOQuery1 = new QueryGridModel({{QStringLiteral("id"), QStringLiteral("编号")},
+                                    {QStringLiteral("ygmc"), QStringLiteral("员工名称")},
+                                    {QStringLiteral("zw"), QStringLiteral("职务")},
+                                    {QStringLiteral("lxdh"), QStringLiteral("联系电话")},
+                                    {QStringLiteral("lxdz"), QStringLiteral("联系地址")},
+                                    {QStringLiteral("bz"), QStringLiteral("备注")}},
+                                   this);
     DBGridEh3->setModel(ADOQuery1);
     bsSkinXFormButton7 = PlainButton(QStringLiteral("添加"), "bsSkinXFormButton7", this);
     bsSkinXFormButton8 = PlainButton(QStringLiteral("修改"), "bsSkinXFormButton8", this);
@@ -59,20 +63,7 @@ void TFrmYGSZ::showEvent(QShowEvent* event)
 
 void TFrmYGSZ::Inidate()
 {
-    QSqlQuery q;
-    if (DataModule5)
-        DataModule5->OpenSql(QStringLiteral("SELECT id, ygmc, zw, lxdh, lxdz, bz FROM ygxx"), {}, q);
-    if (q.isActive()) {
-        ADOQuery1->setQuery(std::move(q));
-        while (ADOQuery1->canFetchMore())
-            ADOQuery1->fetchMore();
-    } else {
-        ADOQuery1->clear();
-    }
-    const QStringList headers{QStringLiteral("编号"),     QStringLiteral("员工名称"), QStringLiteral("职务"),
-                              QStringLiteral("联系电话"), QStringLiteral("联系地址"), QStringLiteral("备注")};
-    for (int c = 0; c < headers.size(); ++c)
-        ADOQuery1->setHeaderData(c, Qt::Horizontal, headers.at(c));
+    ADOQuery1->Load(QStringLiteral("SELECT id, ygmc, zw, lxdh, lxdz, bz FROM ygxx"));
     SelectRow(0);
 }
 
@@ -88,39 +79,35 @@ void TFrmYGSZ::SelectRow(int row)
 
 void TFrmYGSZ::bsSkinXFormButton7Click()
 {
-    ResultFlag = false;
-    TFrmYGSZ_TJ dlg(this);
-    dlg.exec();
-    if (ResultFlag)
+    if (RunCatalogueAdd(new TFrmYGSZ_TJ(this)))
         Inidate();
 }
 
 void TFrmYGSZ::bsSkinXFormButton8Click()
 {
-    const QModelIndex i = DBGridEh3->currentIndex();
-    if (!i.isValid() || i.row() >= ADOQuery1->rowCount())
+    const int row = SelectedRow(DBGridEh3);
+    if (row < 0)
         return;
-    const QSqlRecord r = ADOQuery1->record(i.row());
-    ResultFlag = false;
-    TFrmYGSZ_TJ dlg(this);
-    dlg.LoadStaff(r.value(0).toLongLong(), r.value(1).toString(), r.value(2).toString(), r.value(3).toString(),
-                  r.value(4).toString(), r.value(5).toString());
-    dlg.exec();
-    if (ResultFlag)
+    auto* dialog = new TFrmYGSZ_TJ(this);
+    const qint64 id = ADOQuery1->Value(row, QStringLiteral("id")).toLongLong();
+    dialog->LoadStaff(id, ADOQuery1->Text(row, QStringLiteral("ygmc")), ADOQuery1->Text(row, QStringLiteral("zw")),
+                      ADOQuery1->Text(row, QStringLiteral("lxdh")), ADOQuery1->Text(row, QStringLiteral("lxdz")),
+                      ADOQuery1->Text(row, QStringLiteral("bz")));
+    // Closed without saving, the list stays as it is.
+    if (RunCatalogueModify(dialog, QString::number(id)))
         Inidate();
 }
 
 void TFrmYGSZ::bsSkinXFormButton9Click()
 {
-    const QModelIndex i = DBGridEh3->currentIndex();
-    if (!i.isValid() || i.row() >= ADOQuery1->rowCount())
+    const int row = SelectedRow(DBGridEh3);
+    if (row < 0)
         return;
-    const qint64 id = ADOQuery1->record(i.row()).value(0).toLongLong();
-    if (!ConfirmOkCancel(this, QStringLiteral("提示"), QStringLiteral("你确信要删除吗？")))
+    const qint64 id = ADOQuery1->Value(row, QStringLiteral("id")).toLongLong();
+    if (!ConfirmDelete(this))
         return;
-    const QString error = StaffStore::Delete(id);
-    if (!error.isEmpty())
-        ShowMessage(this, QStringLiteral("错误"), QStringLiteral("操作失败，数据未保存：") + error,
-                    PromptIcon::Information);
+    const SaveResult r = StaffStore::Delete(id);
+    if (!r.ok())
+        ShowSaveFailure(this, r.message);
     Inidate();
 }

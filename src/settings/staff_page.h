@@ -3,7 +3,7 @@
 #include "widgets/tmain_page.h"
 
 class QPushButton;
-class QSqlQueryModel;
+class QueryGridModel;
 class QTableView;
 
 class TFrmYGSZ : public Tmain {
@@ -29,6 +29,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QSqlQueryModel* ADOQuery1 = nullptr;
+    QueryGridModel* ADOQuery1 = nullptr;
     bool m_shown = false;
 };

@@ -9,21 +9,17 @@ Money SignedQuantity(const StockMovement& m) { return m.isReturn ? -m.quantity :
 
 Money NewStock(const StockMovement& m) { return m.shownStock + SignedQuantity(m); }
 
-QString Record(const StockMovement& m)
+SaveResult Record(const StockMovement& m)
 {
     const QString id = m.goodsId.trimmed();
-    try {
-        Transaction t;
+    return SaveInTransaction([&]() -> QString {
         DataModule5->Exec(QStringLiteral("INSERT INTO spjh (rq, spid, sl, czy, bz) VALUES (?, ?, ?, ?, ?)"),
                           {DateText(Today()), id, SignedQuantity(m).toDouble(), m.operatorName, m.remark});
         // Returns may take the stock below zero.
         if (DataModule5->Exec(QStringLiteral("UPDATE sp SET sl = ? WHERE id = ?"), {NewStock(m).toDouble(), id}) == 0)
-            return QStringLiteral("商品") + id + QStringLiteral("已不存在");
-        t.commit();
-    } catch (const std::exception& e) {
-        return QString::fromStdString(e.what());
-    }
-    return {};
+            throw DbError((QStringLiteral("商品") + id + QStringLiteral("已不存在")).toStdString());
+        return {};
+    });
 }
 
 }  // namespace StockMovements

@@ -3,6 +3,7 @@
 // stock (sp.sl) are written together or not at all.
 #include <QString>
 
+#include "data/catalogue_save.h"
 #include "data/formats.h"
 
 struct StockMovement {
@@ -20,7 +21,7 @@ namespace StockMovements {
 Money SignedQuantity(const StockMovement& m);
 // The stock after the movement: the shown stock plus the signed quantity.
 Money NewStock(const StockMovement& m);
-// Writes both rows in one transaction, dated today; the error or "".
-QString Record(const StockMovement& m);
+// Writes both rows in one transaction, dated today.
+SaveResult Record(const StockMovement& m);
 
 }  // namespace StockMovements

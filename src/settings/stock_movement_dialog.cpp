@@ -15,7 +15,9 @@
 #include "app/prompt.h"
 #include "app/shared_values.h"
 #include "settings/stock_movement.h"
+#include "widgets/catalogue_dialog.h"
 #include "widgets/form_helpers.h"
+#include "widgets/form_placement.h"
 #include "widgets/number_fields.h"
 
 namespace {
@@ -32,6 +34,7 @@ TFrmSPJTH::TFrmSPJTH(QWidget* owner, const ShownGoods& goods) : QDialog(owner), 
 {
     setObjectName(QStringLiteral("TFrmSPJTH"));
     setWindowTitle(QStringLiteral("商品进退货"));
+    PrepareModalForm(this);
 
     auto* root = new QVBoxLayout(this);
     bsSkinRadioButton1 = new QRadioButton(QStringLiteral("商品进货"), this);
@@ -122,10 +125,9 @@ void TFrmSPJTH::Action2Execute()
     m.isReturn = bsSkinRadioButton2->isChecked();
     m.remark = Edit2->text();
     m.operatorName = OperatorName;
-    const QString error = StockMovements::Record(m);
-    if (!error.isEmpty()) {
-        ShowMessage(this, QStringLiteral("错误"), QStringLiteral("操作失败，数据未保存：") + error,
-                    PromptIcon::Information);
+    const SaveResult r = StockMovements::Record(m);
+    if (!r.ok()) {
+        ShowSaveFailure(this, r.message);
         return;
     }
     ShowMessage(this, QStringLiteral("提示"), QStringLiteral("输入成功！"), PromptIcon::Information);

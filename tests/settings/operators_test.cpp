@@ -16,6 +16,7 @@
 #include "app/shared_values.h"
 #include "db_fixture.h"
 #include "modal.h"
+#include "settings_helpers.h"
 #include "settings/operator_dialog.h"
 #include "settings/other_settings_page.h"
 #include "shell/operator_login.h"
@@ -237,6 +238,7 @@ TEST_F(OperatorsTest, AdminKeepsNumberNameAndRightsAndCannotBeDeleted)
         EXPECT_FALSE(d->Edit2->isEnabled());
         EXPECT_FALSE(d->bsSkinCheckListBox1->isEnabled());
         EXPECT_FALSE(d->bsSkinCheckRadioBox1->isEnabled());
+        SaveShot(d, "operator_dialog_admin");
         d->Edit3->setText(QStringLiteral("root"));
         d->Edit4->setText(QStringLiteral("root"));
         QTest::keyClick(d, Qt::Key_F5);

@@ -14,6 +14,7 @@
 #include "app/receipt_settings.h"
 #include "db_fixture.h"
 #include "modal.h"
+#include "settings_helpers.h"
 #include "settings/other_settings_page.h"
 
 namespace {
@@ -210,6 +211,8 @@ TEST_F(ClearDataTest, WholeDaysWithTheirGoodsLinesAndNothingElse)
 {
     TFrmQTSZ* page = pageWith(true, true, true, true, true);
     EXPECT_TRUE(page->bsSkinDateEdit3->isEnabled());
+    page->bsSkinPageControl1->setCurrentIndex(3);
+    SaveShot(host.get(), "other_settings_clearing");
     prompt.answers = {PromptAnswer::Ok};
     page->bsSkinXFormButton3->click();
 
@@ -270,6 +273,7 @@ TEST_F(OtherSettingsTest, ReceiptSettingsRoundTripThroughThePage)
     EXPECT_FALSE(page->bsSkinCheckRadioBox7->isChecked());
     EXPECT_EQ(page->cboPrintMode->currentIndex(), 0);
     EXPECT_EQ(page->spnCopies->value(), 1);
+    SaveShot(host.get(), "other_settings");
 
     page->bsSkinCheckRadioBox7->setChecked(true);
     page->cboPrintMode->setCurrentIndex(1);

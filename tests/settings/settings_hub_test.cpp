@@ -11,8 +11,10 @@
 #include "modal.h"
 #include "settings/card_types_page.h"
 #include "settings/goods_page.h"
+#include "settings/other_settings_page.h"
 #include "settings/points_page.h"
 #include "settings/settings_hub_page.h"
+#include "settings/staff_page.h"
 #include "settings_helpers.h"
 
 namespace {
@@ -69,7 +71,9 @@ TEST_F(SettingsHub, OnlyAnExactZeroRefusesAndTheHostedPageStays)
         {&TFrmXTSZ::bsSkinXFormButton4, "jfsz", "0", false},
         {&TFrmXTSZ::bsSkinXFormButton4, "jfsz", "", true},
         {&TFrmXTSZ::bsSkinXFormButton3, "qtsz", "0", false},
+        {&TFrmXTSZ::bsSkinXFormButton3, "qtsz", "1", true},
         {&TFrmXTSZ::bsSkinXFormButton5, "ygsz", "0", false},
+        {&TFrmXTSZ::bsSkinXFormButton5, "ygsz", nullptr, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + (c.value ? c.value : "<none>"));
@@ -104,6 +108,10 @@ TEST_F(SettingsHub, EveryClickHostsAFreshPage)
     EXPECT_NE(qobject_cast<TFrmJFSZ*>(hosted()), nullptr);
     hub->bsSkinXFormButton2->click();
     EXPECT_NE(qobject_cast<TFrmSPSZ*>(hosted()), nullptr);
+    hub->bsSkinXFormButton3->click();
+    EXPECT_NE(qobject_cast<TFrmQTSZ*>(hosted()), nullptr);
+    hub->bsSkinXFormButton5->click();
+    EXPECT_NE(qobject_cast<TFrmYGSZ*>(hosted()), nullptr);
     // The card-types button has no right of its own, even for an operator without hyksz.
     hub->bsSkinXFormButton1->click();
     EXPECT_NE(qobject_cast<TFrmHYKSZ*>(hosted()), nullptr);

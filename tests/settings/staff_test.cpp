@@ -13,6 +13,7 @@
 #include "app/shared_values.h"
 #include "db_fixture.h"
 #include "modal.h"
+#include "settings_helpers.h"
 #include "settings/staff_dialog.h"
 #include "settings/staff_page.h"
 
@@ -55,6 +56,7 @@ protected:
 TEST_F(StaffTest, AddRefusesEmptyAndDuplicateNamesAndTrimsTheFields)
 {
     EXPECT_EQ(page->RowCount(), 2);
+    SaveShot(host.get(), "staff_page");
     withDialog(page->bsSkinXFormButton7, [&](TFrmYGSZ_TJ* d) {
         d->bsSkinXFormButton1->click();
         d->Edit1->setText(QStringLiteral(" 张三 "));
@@ -82,6 +84,7 @@ TEST_F(StaffTest, ModifyUpdatesByNumberAndMayRepeatAName)
         EXPECT_EQ(d->Edit1->text(), QStringLiteral("李四"));
         EXPECT_FALSE(d->bsSkinStdLabel1->isVisible());
         EXPECT_EQ(d->bsSkinStdLabel1->text(), QStringLiteral("2"));
+        SaveShot(d, "staff_dialog");
         d->Edit1->setText(QStringLiteral("张三"));
         QTest::keyClick(d, Qt::Key_F5);
     });

@@ -10,6 +10,7 @@
 #include "app/shared_values.h"
 #include "db_fixture.h"
 #include "modal.h"
+#include "settings_helpers.h"
 #include "settings/exchange_goods_dialog.h"
 #include "settings/stock_movement_dialog.h"
 
@@ -104,6 +105,8 @@ TEST_F(StockMovementTest, ShowsTheGoodsRowAndRefusesALonePoint)
     EXPECT_TRUE(dlg.bsSkinRadioButton1->isChecked());
     EXPECT_EQ(dlg.lblName->text(), QStringLiteral("可乐"));
     EXPECT_EQ(dlg.lblStock->text(), QStringLiteral("10"));
+    dlg.show();
+    SaveShot(&dlg, "stock_movement_dialog");
     dlg.Edit1->setText(QStringLiteral("."));
     dlg.Action2Execute();
     EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("进货数量不正确！")});
@@ -126,6 +129,7 @@ TEST_F(ExchangeGoodsTest, AddStoresNumbersAndShortCode)
     WorkModal([&](QWidget* w) {
         auto* d = static_cast<TFrmDHSPSZ*>(w);
         EXPECT_EQ(d->Edit3->text(), QStringLiteral("0"));
+        SaveShot(d, "exchange_goods_dialog");
         QTest::keyClicks(d->Edit1, QStringLiteral("D2"));
         QTest::keyClick(d->Edit1, Qt::Key_Return);
         d->Edit2->insert(QStringLiteral("雨伞"));
@@ -197,26 +201,27 @@ TEST_F(ExchangeGoodsTest, ModifyKeepsTheNameAndRefusesATakenCode)
 {
     exec(QStringLiteral("INSERT INTO dhsp (id, spmc, sl, dhjf) VALUES ('D9', '雨伞', 1, 50)"));
     {
-        TFrmDHSPSZ dlg(nullptr, QStringLiteral("D1"));
+        TFrmDHSPSZ dlg;
+        dlg.BeginModify(QStringLiteral("D1"));
         EXPECT_TRUE(dlg.IsModify());
-        EXPECT_EQ(dlg.Edit2->text(), QStringLiteral("杯子"));
-        EXPECT_FALSE(dlg.Edit2->isEnabled());
-        EXPECT_EQ(dlg.Edit4->text(), QStringLiteral("100"));
-        dlg.Edit1->setText(QStringLiteral("D9"));
+        EXPECT_EQ(dlg.DBEdit2->text(), QStringLiteral("杯子"));
+        EXPECT_FALSE(dlg.DBEdit2->isEnabled());
+        EXPECT_EQ(dlg.DBEdit4->text(), QStringLiteral("100"));
+        dlg.DBEdit1->setText(QStringLiteral("D9"));
         dlg.Action3Execute();
         EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("商品编号重复请重新输入")});
         EXPECT_FALSE(ResultFlag);
     }
     prompt.clear();
-    TFrmDHSPSZ dlg(nullptr, QStringLiteral("D1"));
-    dlg.Edit1->setText(QStringLiteral("D3"));
-    dlg.Edit2->setText(QStringLiteral("别的名字"));  // not editable; even if set, not written
-    dlg.Edit3->setText(QStringLiteral("7"));
-    dlg.Edit4->setText(QStringLiteral("120"));
-    dlg.Action2Execute();  // the add save does nothing in modify mode
-    EXPECT_EQ(count(QStringLiteral("dhsp")), 2);
-    dlg.Action3Execute();
-    EXPECT_TRUE(ResultFlag);
+    WorkModal([&](QWidget* w) {
+        auto* d = static_cast<TFrmDHSPSZ*>(w);
+        EXPECT_FALSE(d->Edit1->isVisible());
+        d->DBEdit1->setText(QStringLiteral("D3"));
+        d->DBEdit3->setText(QStringLiteral("7"));
+        d->DBEdit4->setText(QStringLiteral("120"));
+        QTest::keyClick(d->DBEdit4, Qt::Key_F5);  // F5 runs the modify save
+    });
+    EXPECT_TRUE(RunCatalogueModify(new TFrmDHSPSZ, QStringLiteral("D1")));
     EXPECT_TRUE(prompt.shown.isEmpty());
     EXPECT_EQ(count(QStringLiteral("dhsp"), QStringLiteral("id = 'D3' AND spmc = '杯子' AND sl = 7 AND dhjf = 120")), 1);
     EXPECT_EQ(count(QStringLiteral("dhsp")), 2);
