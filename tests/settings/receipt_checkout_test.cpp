@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -54,6 +55,14 @@ TEST_F(ReceiptCheckoutTest, CheckoutPrintsWhatThePageSaved)
         spin->selectAll();
         QTest::keyClicks(spin, QStringLiteral("1"));
         QTest::keyClick(spin, Qt::Key_Return);
+        // The added line asks for its commission shares: none.
+        WorkModal([](QWidget* c) {
+            EXPECT_EQ(c->objectName(), QStringLiteral("TFrmYGTC"));
+            if (auto* ok = c->findChild<QPushButton*>(QStringLiteral("bsSkinButton3")))
+                ok->click();
+            else
+                static_cast<QDialog*>(c)->reject();
+        });
         QTest::keyClick(d->focusWidget(), Qt::Key_Space);
         QTest::keyClick(d, Qt::Key_F5);
         if (d->isVisible())
