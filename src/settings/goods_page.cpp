@@ -11,10 +11,13 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "app/shared_values.h"
 #include "data/data_module.h"
 #include "settings/category_dialog.h"
+#include "settings/exchange_goods_dialog.h"
 #include "settings/goods_catalogue.h"
 #include "settings/goods_dialog.h"
+#include "settings/stock_movement_dialog.h"
 #include "widgets/catalogue_dialog.h"
 #include "widgets/form_helpers.h"
 #include "widgets/list_read_hold.h"
@@ -270,15 +273,18 @@ void TFrmSPSZ::Button3Click()
 void TFrmSPSZ::Button4Click()
 {
     const ListReadHold hold = holdGoods();
-    // The exchange-goods dialog (add mode) opens here once it exists.
+    if (RunCatalogueAdd(new TFrmDHSPSZ(this)))
+        LoadExchangeGoods();
 }
 
 void TFrmSPSZ::Button5Click()
 {
-    if (CurrentExchangeGoodsId().isEmpty())
+    const QString id = CurrentExchangeGoodsId();
+    if (id.isEmpty())
         return;
     const ListReadHold hold = holdGoods();
-    // The exchange-goods dialog (modify mode) opens here once it exists.
+    RunCatalogueModify(new TFrmDHSPSZ(this), id);
+    LoadExchangeGoods();
 }
 
 void TFrmSPSZ::Button6Click()
@@ -302,10 +308,19 @@ void TFrmSPSZ::bsSkinXFormButton4Click()
 
 void TFrmSPSZ::bsSkinXFormButton5Click()
 {
-    if (CurrentGoodsId().isEmpty())
+    const int row = SelectedRow(DBGridEh2);
+    if (row < 0)
         return;
+    // The dialog shows the row as the list shows it; the new stock is computed from it.
+    const ShownGoods goods{ADOQuery3->Text(row, QStringLiteral("id")), ADOQuery3->Text(row, QStringLiteral("spmc")),
+                           ADOQuery3->Text(row, QStringLiteral("jhdj")), ADOQuery3->Text(row, QStringLiteral("dj")),
+                           Money::parse(ADOQuery3->Text(row, QStringLiteral("sl")))};
     const ListReadHold hold = holdGoods();
-    // The stock movement dialog opens here once it exists.
+    ResultFlag = false;
+    TFrmSPJTH dialog(this, goods);
+    dialog.exec();
+    if (ResultFlag)
+        LoadGoods();
 }
 
 void TFrmSPSZ::bsSkinXFormButton6Click()

@@ -53,7 +53,13 @@ void SqlListModel::Clear()
 
 QString SqlListModel::Text(int row, const QString& field) const
 {
-    return shown(record(row).value(field)).toString();
+    // By the statement's own column: record(row) fills its fields through data(),
+    // which maps shown columns, so any field but the first shown one would read
+    // another column's value.
+    const int source = QSqlQueryModel::record().indexOf(field);
+    if (source < 0 || row < 0 || row >= rowCount())
+        return {};
+    return shown(QSqlQueryModel::data(createIndex(row, source), Qt::DisplayRole)).toString();
 }
 
 int SqlListModel::sourceColumn(int column) const

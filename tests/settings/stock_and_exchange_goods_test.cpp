@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 
 #include "app/shared_values.h"
@@ -12,6 +13,8 @@
 #include "modal.h"
 #include "settings_helpers.h"
 #include "settings/exchange_goods_dialog.h"
+#include "settings/goods_page.h"
+#include "widgets/sql_list_model.h"
 #include "settings/stock_movement_dialog.h"
 
 namespace {
@@ -225,6 +228,63 @@ TEST_F(ExchangeGoodsTest, ModifyKeepsTheNameAndRefusesATakenCode)
     EXPECT_TRUE(prompt.shown.isEmpty());
     EXPECT_EQ(count(QStringLiteral("dhsp"), QStringLiteral("id = 'D3' AND spmc = '杯子' AND sl = 7 AND dhjf = 120")), 1);
     EXPECT_EQ(count(QStringLiteral("dhsp")), 2);
+}
+
+class GoodsPageDialogs : public PageTest<TFrmSPSZ> {
+protected:
+    void SetUp() override
+    {
+        PageTest::SetUp();
+        exec(QStringLiteral("INSERT INTO lb (id, lbmc, lbzk) VALUES ('01', '饮料', 1)"));
+        exec(QStringLiteral("INSERT INTO sp (id, spmc, lbid, jhdj, dj, sl) VALUES ('0101', '可乐', '01', 2, 3.5, 10)"));
+        exec(QStringLiteral("INSERT INTO dhsp (id, spmc, sl, dhjf) VALUES ('D1', '杯子', 3, 100)"));
+        open();
+    }
+};
+
+TEST_F(GoodsPageDialogs, StockMovementFromTheGoodsListReloadsIt)
+{
+    ASSERT_TRUE(selectRow(page->DBGridEh2, 0, QStringLiteral("0101")));
+    WorkModal([&](QWidget* w) {
+        auto* d = qobject_cast<TFrmSPJTH*>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->lblStock->text(), QStringLiteral("10"));
+        EXPECT_EQ(d->lblPurchasePrice->text(), QStringLiteral("2"));
+        d->bsSkinRadioButton2->click();
+        d->Edit1->setText(QStringLiteral("3"));
+        QTest::keyClick(d->Edit1, Qt::Key_F5);
+    });
+    page->bsSkinXFormButton5->click();
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT sl FROM sp WHERE id = '0101'")).toDouble(), 7);
+    EXPECT_EQ(page->ADOQuery3->Text(0, QStringLiteral("sl")), QStringLiteral("7"));  // the list was read again
+}
+
+TEST_F(GoodsPageDialogs, ExchangeGoodsButtonsAddAndModify)
+{
+    WorkModal([&](QWidget* w) {
+        auto* d = qobject_cast<TFrmDHSPSZ*>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_FALSE(d->IsModify());
+        d->Edit1->setText(QStringLiteral("D2"));
+        d->Edit2->setText(QStringLiteral("雨伞"));
+        d->Edit4->setText(QStringLiteral("150"));
+        QTest::keyClick(d->Edit1, Qt::Key_F5);
+    });
+    page->Button4->click();
+    EXPECT_EQ(page->DBGridEh3->model()->rowCount(), 2);
+
+    ASSERT_TRUE(selectRow(page->DBGridEh3, 0, QStringLiteral("D1")));
+    WorkModal([&](QWidget* w) {
+        auto* d = qobject_cast<TFrmDHSPSZ*>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_TRUE(d->IsModify());
+        EXPECT_EQ(d->DBEdit2->text(), QStringLiteral("杯子"));
+        d->DBEdit3->setText(QStringLiteral("9"));
+        QTest::keyClick(d->DBEdit3, Qt::Key_F5);
+    });
+    page->Button5->click();
+    EXPECT_EQ(count(QStringLiteral("dhsp"), QStringLiteral("id = 'D1' AND sl = 9 AND dhjf = 100")), 1);
+    EXPECT_EQ(count(QStringLiteral("dhsp"), QStringLiteral("id = 'D2' AND sl = 0 AND dhjf = 150")), 1);
 }
 
 }  // namespace
