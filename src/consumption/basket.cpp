@@ -5,16 +5,6 @@
 #include "consumption/receipt.h"
 #include "data/data_module.h"
 
-GoodsSearchRule NameOrCodeRule(const QString& rawText)
-{
-    GoodsSearchRule r;
-    r.prefix = rawText.trimmed();
-    const QByteArray b = ToGb18030(rawText);
-    const int n = b.size();
-    r.byName = n >= 2 && static_cast<unsigned char>(b.at(n - 2)) > 160 && static_cast<unsigned char>(b.at(n - 1)) > 160;
-    return r;
-}
-
 namespace {
 QString checkedTable(const QString& table)
 {

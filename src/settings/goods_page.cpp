@@ -209,7 +209,7 @@ void TFrmSPSZ::reloadGoodsAt(int row)
 QString TFrmSPSZ::CurrentGoodsId() const
 {
     const int row = SelectedRow(DBGridEh2);
-    return row < 0 ? QString() : ADOQuery3->Text(row, QStringLiteral("id"));
+    return row < 0 ? QString() : ADOQuery3->Value(row, QStringLiteral("id")).toString();
 }
 
 QString TFrmSPSZ::CurrentExchangeGoodsId() const

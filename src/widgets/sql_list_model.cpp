@@ -51,15 +51,19 @@ void SqlListModel::Clear()
     m_source.clear();
 }
 
+QVariant SqlListModel::Value(int row, const QString& field) const
+{
+    // By the statement's own column: record(row) fills its fields through
+    // data(), which maps shown columns.
+    const int column = QSqlQueryModel::record().indexOf(field);
+    if (column < 0 || row < 0 || row >= rowCount())
+        return {};
+    return QSqlQueryModel::data(createIndex(row, column), Qt::EditRole);
+}
+
 QString SqlListModel::Text(int row, const QString& field) const
 {
-    // By the statement's own column: record(row) fills its fields through data(),
-    // which maps shown columns, so any field but the first shown one would read
-    // another column's value.
-    const int source = QSqlQueryModel::record().indexOf(field);
-    if (source < 0 || row < 0 || row >= rowCount())
-        return {};
-    return shown(QSqlQueryModel::data(createIndex(row, source), Qt::DisplayRole)).toString();
+    return shown(Value(row, field)).toString();
 }
 
 int SqlListModel::sourceColumn(int column) const

@@ -26,7 +26,9 @@ public:
     // Empties the list, keeping the captions.
     void Clear();
 
-    // A value of a row by its column name (shown or not), as the grid shows it.
+    // A value of a row by its column name (shown or not), as stored.
+    QVariant Value(int row, const QString& field) const;
+    // The same as the grid shows it.
     QString Text(int row, const QString& field) const;
 
     int columnCount(const QModelIndex& parent = {}) const override;

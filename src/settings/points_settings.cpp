@@ -1,0 +1,125 @@
+#include "settings/points_settings.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "data/data_module.h"
+#include "data/formats.h"
+
+QString PointsText(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::Double)
+        return FormatNumber(v.toDouble());
+    return v.toString().trimmed();
+}
+
+PointsPageState LoadPointsPage()
+{
+    PointsPageState st;
+    DefaultRuleId.clear();
+    QSqlQuery q;
+    DataModule5->OpenSql(QStringLiteral("SELECT id, jf FROM jf WHERE mr = ?"), {1}, q);
+    if (q.next()) {
+        st.defaultRuleFound = true;
+        st.jf = PointsText(q.value(1));
+        DefaultRuleId = q.value(0).toString().trimmed();
+        LoadedJf = st.jf;
+    }
+    DataModule5->OpenSql(QStringLiteral("SELECT jfje FROM jfje"), {}, q);
+    if (q.next()) {
+        st.thresholdFound = true;
+        st.jfje = PointsText(q.value(0));
+        LoadedJfje = st.jfje;
+    }
+    DataModule5->OpenSql(QStringLiteral("SELECT id FROM Njfsz WHERE ifspxfjf = ?"), {1}, q);
+    st.goodsPointsOn = q.next();
+    DataModule5->OpenSql(QStringLiteral("SELECT cxjfsz, qyjsrjf, jsrjf FROM Njfsz WHERE id = 1"), {}, q);
+    if (q.next()) {
+        st.settingsRowFound = true;
+        bool ok = false;
+        const int kind = q.value(0).toString().trimmed().toInt(&ok);
+        st.cxjfsz = ok && (kind == 0 || kind == 1) ? kind : -1;
+        st.qyjsrjf = q.value(1).toInt() != 0;
+        st.jsrjf = PointsText(q.value(2));
+    }
+    return st;
+}
+
+bool ValidPointsRule(const QString& text)
+{
+    bool ok = false;
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+')) || t.endsWith(QLatin1Char('.')) ||
+        t.startsWith(QLatin1Char('.')))
+        return false;
+    const Money m = Money::parse(t, &ok);
+    return ok && m > Money() && m.isWhole();
+}
+
+bool SavesDefaultRule(const PointsPageSave& s) { return s.goodsPoints && s.jf != LoadedJf; }
+
+bool SavesThreshold(const PointsPageSave& s) { return s.goodsPoints && s.jfje != LoadedJfje; }
+
+SaveResult SavePointsPage(const PointsPageSave& s)
+{
+    if (SavesDefaultRule(s) && !ValidPointsRule(s.jf))
+        return {SaveResult::Refused, kBadPointsRule};
+    bool thresholdOk = true;
+    const Money threshold = SavesThreshold(s) ? Money::parse(s.jfje, &thresholdOk) : Money();
+    if (!thresholdOk)
+        return {SaveResult::Refused, QStringLiteral("会员累计消费不正确！")};
+    return SaveInTransaction([&]() -> QString {
+        DataModule5->Exec(QStringLiteral("UPDATE Njfsz SET cxjfsz = ?"), {QString::number(s.cxjfsz)});
+        if (!s.goodsPoints) {
+            DataModule5->Exec(QStringLiteral("UPDATE Njfsz SET ifspxfjf = ?"), {0});
+            return {};
+        }
+        if (SavesDefaultRule(s)) {
+            if (!DefaultRuleId.isEmpty())
+                DataModule5->Exec(QStringLiteral("UPDATE jf SET mr = ?"), {0});
+            DataModule5->Exec(QStringLiteral("INSERT INTO jf (jf, mr) VALUES (?, ?)"),
+                              {static_cast<qlonglong>(Money::parse(s.jf).wholePart()), 1});
+        }
+        if (SavesThreshold(s))
+            DataModule5->Exec(QStringLiteral("UPDATE jfje SET jfje = ?"), {threshold.toDouble()});
+        DataModule5->Exec(QStringLiteral("UPDATE Njfsz SET ifspxfjf = ?"), {1});
+        DataModule5->Exec(QStringLiteral("UPDATE Njfsz SET qyjsrjf = ?, jsrjf = ?"), {s.referrer ? 1 : 0, s.jsrjf});
+        return {};
+    });
+}
+
+SaveResult AddPointsRule(const QString& jf, bool isDefault)
+{
+    return SaveInTransaction([&]() -> QString {
+        if (isDefault && DataModule5->Scalar(QStringLiteral("SELECT id FROM jf WHERE mr = ?"), {1}).isValid())
+            return QStringLiteral("已经存在默认积分，请先修改");
+        if (jf.trimmed().isEmpty())
+            return QStringLiteral("积分不能为空");
+        if (!ValidPointsRule(jf))
+            return kBadPointsRule;
+        DataModule5->Exec(QStringLiteral("INSERT INTO jf (jf, mr) VALUES (?, ?)"),
+                          {static_cast<qlonglong>(Money::parse(jf).wholePart()), isDefault ? 1 : 0});
+        return {};
+    });
+}
+
+SaveResult ModifyPointsRule(qint64 id, const QString& jf, bool isDefault)
+{
+    if (!ValidPointsRule(jf))
+        return {SaveResult::Refused, kBadPointsRule};
+    return SaveInTransaction([&]() -> QString {
+        DataModule5->Exec(QStringLiteral("UPDATE jf SET jf = ?, mr = ? WHERE id = ?"),
+                          {static_cast<qlonglong>(Money::parse(jf).wholePart()), isDefault ? 1 : 0, id});
+        return {};
+    });
+}
+
+SaveResult AddSpecialGoods(const QString& goodsId, qint64 points)
+{
+    return SaveInTransaction([&]() -> QString {
+        DataModule5->Exec(QStringLiteral("INSERT INTO tssp (spid, spmc, jm, lbid, dj, jf) "
+                                         "SELECT trim(id), trim(spmc), trim(jm), trim(lbid), dj, ? FROM sp WHERE id = ?"),
+                          {points, goodsId});
+        return {};
+    });
+}
