@@ -130,7 +130,16 @@ TEST_F(FreshShop, SetUpFromTheFormsThenACheckoutEarnsPoints)
     QTest::keyClicks(search, "A001");
     QTest::keyClick(search, Qt::Key_Return);
     prompt.clear();
+    RegisterGoodsDialogHooks();  // as the main window does
+    bool goodsDialogInAddMode = false;
     WorkModal([&](QWidget* d) {
+        // "新增商品" opens the goods dialog in add mode.
+        WorkModal([&](QWidget* g) {
+            auto* add = qobject_cast<TFrmPMCSZ_ADD*>(g);
+            goodsDialogInAddMode = add && !add->IsModify();
+            QTest::keyClick(g, Qt::Key_F4);
+        });
+        Child<QPushButton>(d, "bsSkinButton4")->click();
         WorkModal([](QWidget* c) { Child<QPushButton>(c, "bsSkinButton3")->click(); });  // commission shares
         d->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(d));
@@ -151,6 +160,7 @@ TEST_F(FreshShop, SetUpFromTheFormsThenACheckoutEarnsPoints)
     });
     Child<QPushButton>(window, "Button7")->click();
     delete window;
+    EXPECT_TRUE(goodsDialogInAddMode);
 
     ASSERT_EQ(count("xfxx"), 1) << prompt.texts().join("|").toStdString();
     EXPECT_EQ(Money::fromVariant(scalar("SELECT xfje FROM xfxx")), Money::parse("36"));
