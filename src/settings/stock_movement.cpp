@@ -15,9 +15,15 @@ SaveResult Record(const StockMovement& m)
     return SaveInTransaction([&]() -> QString {
         DataModule5->Exec(QStringLiteral("INSERT INTO spjh (rq, spid, sl, czy, bz) VALUES (?, ?, ?, ?, ?)"),
                           {DateText(Today()), id, SignedQuantity(m).toDouble(), m.operatorName, m.remark});
-        // Returns may take the stock below zero.
-        if (DataModule5->Exec(QStringLiteral("UPDATE sp SET sl = ? WHERE id = ?"), {NewStock(m).toDouble(), id}) == 0)
+        // The stock is read again here: another counter may have sold this goods
+        // since the dialog showed it, and that sale must not be overwritten.
+        const QVariant current = DataModule5->Scalar(QStringLiteral("SELECT sl FROM sp WHERE id = ?"), {id});
+        if (!current.isValid())
             throw DbError((QStringLiteral("商品") + id + QStringLiteral("已不存在")).toStdString());
+        StockMovement now = m;
+        now.shownStock = Money::fromVariant(current);
+        // Returns may take the stock below zero.
+        DataModule5->Exec(QStringLiteral("UPDATE sp SET sl = ? WHERE id = ?"), {NewStock(now).toDouble(), id});
         return {};
     });
 }

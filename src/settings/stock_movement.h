@@ -8,7 +8,7 @@
 
 struct StockMovement {
     QString goodsId;      // the goods code shown (trimmed before use)
-    Money shownStock;     // the stock shown in the dialog
+    Money shownStock;     // the stock shown in the dialog (the save reads it again)
     Money quantity;       // as typed, not negative
     bool isReturn = false;
     QString remark;       // written as typed
@@ -21,7 +21,8 @@ namespace StockMovements {
 Money SignedQuantity(const StockMovement& m);
 // The stock after the movement: the shown stock plus the signed quantity.
 Money NewStock(const StockMovement& m);
-// Writes both rows in one transaction, dated today.
+// Writes both rows in one transaction, dated today; the new stock is the
+// stock stored at that moment plus the signed quantity.
 SaveResult Record(const StockMovement& m);
 
 }  // namespace StockMovements

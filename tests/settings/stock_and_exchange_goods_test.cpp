@@ -56,7 +56,7 @@ protected:
     }
 };
 
-TEST_F(StockMovementTest, MovementsSetTheShownStockPlusTheSignedQuantity)
+TEST_F(StockMovementTest, MovementsSetTheStockPlusTheSignedQuantity)
 {
     struct Case {
         const char* quantity;
@@ -72,6 +72,7 @@ TEST_F(StockMovementTest, MovementsSetTheShownStockPlusTheSignedQuantity)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.quantity);
         exec(QStringLiteral("DELETE FROM spjh"));
+        exec(QStringLiteral("UPDATE sp SET sl = 10 WHERE id = '6901'"));
         prompt.clear();
         ResultFlag = false;
         EXPECT_EQ(run(QString::fromLatin1(c.quantity), c.isReturn, QStringLiteral(" 供货商A ")), QDialog::Accepted);
@@ -83,6 +84,25 @@ TEST_F(StockMovementTest, MovementsSetTheShownStockPlusTheSignedQuantity)
                   1);
         EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT sl FROM sp WHERE id = '6901'")).toDouble(), c.stock);
     }
+}
+
+TEST_F(StockMovementTest, AnotherCountersSaleSinceTheDialogOpenedIsKept)
+{
+    // The dialog shows 10; another counter sells 2 before the return of 3 is saved.
+    TFrmSPJTH dlg(nullptr, shown());
+    exec(QStringLiteral("UPDATE sp SET sl = 8 WHERE id = '6901'"));
+    WorkModal([&](QWidget* w) {
+        auto* d = static_cast<TFrmSPJTH*>(w);
+        d->bsSkinRadioButton2->click();
+        d->Edit1->setFocus();
+        d->Edit1->selectAll();
+        QTest::keyClicks(d->Edit1, QStringLiteral("3"));
+        QTest::keyClick(d, Qt::Key_F5);
+        if (d->isVisible())
+            d->reject();
+    });
+    EXPECT_EQ(dlg.exec(), QDialog::Accepted);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT sl FROM sp WHERE id = '6901'")).toDouble(), 5);
 }
 
 TEST_F(StockMovementTest, ZeroClosesWithoutWritingAndAFailedStockUpdateWritesNoMovement)
