@@ -96,11 +96,15 @@ void ClearBasket()
     t.commit();
 }
 
-QList<BasketRow> BasketRows()
+QList<BasketRow> ReadLineRows(LineTable table)
 {
+    // The table name comes from this fixed pair, never from input.
+    const QString name = table == LineTable::Picker ? QStringLiteral("tempsp") : QStringLiteral("tempxf");
     QList<BasketRow> rows;
     QSqlQuery q;
-    DataModule5->OpenSql(QStringLiteral("SELECT id, spid, spmc, dj, dzl, sl, zhje, hjje FROM tempxf ORDER BY id"), {}, q);
+    DataModule5->OpenSql(QStringLiteral("SELECT id, spid, spmc, dj, dzl, sl, zhje, hjje FROM ") + name +
+                             QStringLiteral(" ORDER BY id"),
+                         {}, q);
     while (q.isActive() && q.next()) {
         BasketRow r;
         r.id = q.value(0).toLongLong();
@@ -115,6 +119,8 @@ QList<BasketRow> BasketRows()
     }
     return rows;
 }
+
+QList<BasketRow> BasketRows() { return ReadLineRows(LineTable::Basket); }
 
 Money BasketTotal()
 {

@@ -50,6 +50,9 @@ struct BasketRow {
     qint64 id = 0;
     QString spid, spmc, dj, dzl, sl, zhje, hjje;  // texts in the general form
 };
+// The lines of the basket (tempxf) or of the goods picker (tempsp), in order.
+enum class LineTable { Basket, Picker };
+QList<BasketRow> ReadLineRows(LineTable table);
 QList<BasketRow> BasketRows();
 // The sum of hjje over the basket.
 Money BasketTotal();

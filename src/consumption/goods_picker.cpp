@@ -67,22 +67,4 @@ void DiscardPickedLines()
     t.commit();
 }
 
-QList<BasketRow> PickedRows()
-{
-    QList<BasketRow> rows;
-    QSqlQuery q;
-    DataModule5->OpenSql(QStringLiteral("SELECT id, spid, spmc, dj, dzl, sl, zhje, hjje FROM tempsp ORDER BY id"), {}, q);
-    while (q.isActive() && q.next()) {
-        BasketRow r;
-        r.id = q.value(0).toLongLong();
-        r.spid = ColumnText(q, "spid");
-        r.spmc = ColumnText(q, "spmc");
-        r.dj = ColumnText(q, "dj");
-        r.dzl = ColumnText(q, "dzl");
-        r.sl = ColumnText(q, "sl");
-        r.zhje = ColumnText(q, "zhje");
-        r.hjje = ColumnText(q, "hjje");
-        rows << r;
-    }
-    return rows;
-}
+QList<BasketRow> PickedRows() { return ReadLineRows(LineTable::Picker); }
