@@ -114,6 +114,7 @@ bool TDataModule5::Connect(const QString& path)
 
 void TDataModule5::Close()
 {
+    m_statements.clear();  // they belong to the connection that closes
     if (!QSqlDatabase::contains(m_connName))
         return;
     {
@@ -151,41 +152,82 @@ void TDataModule5::OpenSql(const QString& sql, const QVariantList& values, QSqlQ
     }
 }
 
+QSqlQuery* TDataModule5::reusable(const QString& sql, const QVariantList& values, QString* error)
+{
+    auto it = m_statements.find(sql);
+    if (it == m_statements.end()) {
+        // Statement texts are fixed (values are bound), so the set stays small; a
+        // runaway set is dropped rather than kept growing.
+        if (m_statements.size() >= 500)
+            m_statements.clear();
+        QSqlQuery q(Connection());
+        q.setForwardOnly(true);
+        if (!q.prepare(sql)) {
+            *error = q.lastError().text();
+            logError(QStringLiteral("prepare"), q.lastError(), sql);
+            return nullptr;
+        }
+        it = m_statements.insert(sql, q);
+    }
+    for (int i = 0; i < values.size(); ++i)
+        it->bindValue(i, values.at(i));
+    return &*it;
+}
+
 bool TDataModule5::ExecSql(const QString& sql, const QVariantList& values)
 {
-    QSqlQuery q(Connection());
-    if (prepare(q, sql, values) && q.exec())
-        return true;
-    logError(QStringLiteral("exec"), q.lastError(), sql);
+    QString error;
+    if (QSqlQuery* q = reusable(sql, values, &error)) {
+        const bool ok = q->exec();
+        if (!ok) {
+            error = q->lastError().text();
+            logError(QStringLiteral("exec"), q->lastError(), sql);
+        }
+        q->finish();
+        if (ok)
+            return true;
+    }
     if (m_depth > 0) {
         m_failed = true;
-        throw DbError(q.lastError().text().toStdString());
+        throw DbError(error.toStdString());
     }
     return false;
 }
 
 int TDataModule5::Exec(const QString& sql, const QVariantList& values)
 {
-    QSqlQuery q(Connection());
-    if (prepare(q, sql, values) && q.exec())
-        return q.numRowsAffected();
-    logError(QStringLiteral("exec"), q.lastError(), sql);
+    QString error;
+    if (QSqlQuery* q = reusable(sql, values, &error)) {
+        if (q->exec()) {
+            const int rows = q->numRowsAffected();
+            q->finish();
+            return rows;
+        }
+        error = q->lastError().text();
+        logError(QStringLiteral("exec"), q->lastError(), sql);
+        q->finish();
+    }
     if (m_depth > 0)
         m_failed = true;
-    throw DbError(q.lastError().text().toStdString());
+    throw DbError(error.toStdString());
 }
 
 QVariant TDataModule5::Scalar(const QString& sql, const QVariantList& values)
 {
-    QSqlQuery q(Connection());
-    q.setForwardOnly(true);
-    if (!prepare(q, sql, values) || !q.exec()) {
-        logError(QStringLiteral("query"), q.lastError(), sql);
-        if (m_depth > 0)
-            throw DbError(q.lastError().text().toStdString());
-        return {};
+    QString error;
+    if (QSqlQuery* q = reusable(sql, values, &error)) {
+        if (q->exec()) {
+            const QVariant v = q->next() ? q->value(0) : QVariant();
+            q->finish();  // the statement ends here: no read stays open behind it
+            return v;
+        }
+        error = q->lastError().text();
+        logError(QStringLiteral("query"), q->lastError(), sql);
+        q->finish();
     }
-    return q.next() ? q.value(0) : QVariant();
+    if (m_depth > 0)
+        throw DbError(error.toStdString());
+    return {};
 }
 
 qint64 TDataModule5::LastInsertId()

@@ -1,6 +1,7 @@
 #pragma once
 // The data module: the one database connection and the routines every statement
 // runs through. Values are always bound as ? parameters.
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -53,11 +54,17 @@ private:
     void commit();
     void rollback();
     bool prepare(QSqlQuery& q, const QString& sql, const QVariantList& values);
+    // The prepared statement of sql with values bound, kept for the next call with
+    // the same text (parsing a statement costs about as much as running a small
+    // one). Only for statements run to the end here and never handed out.
+    // nullptr when sql does not prepare (error then holds why).
+    QSqlQuery* reusable(const QString& sql, const QVariantList& values, QString* error);
 
     QString m_connName;
     QString m_path;
     int m_depth = 0;
     bool m_failed = false;
+    QHash<QString, QSqlQuery> m_statements;
 };
 
 inline TDataModule5* DataModule5 = nullptr;

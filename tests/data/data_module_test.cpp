@@ -40,6 +40,51 @@ TEST_F(DataModuleTest, ExecSqlOutsideTransactionLogsAndGoesOn)
     EXPECT_TRUE(prompt.shown.isEmpty());
 }
 
+// Statements run by Exec and Scalar are kept prepared between calls: each call binds
+// its own values, a failing call leaves the next one unharmed, a kept statement holds
+// no read open, and after opening another file they run on that file.
+TEST_F(DataModuleTest, KeptStatementsBindEachCallsValuesAndFollowTheConnection)
+{
+    const QString insert = QStringLiteral("INSERT INTO rz (rznr, sj) VALUES (?, ?)");
+    const QString read = QStringLiteral("SELECT sj FROM rz WHERE rznr = ?");
+    for (const char* text : {"a", "b", "c"})
+        EXPECT_EQ(dm->Exec(insert, {QString::fromLatin1(text), QStringLiteral("t-") + QLatin1String(text)}), 1);
+    EXPECT_EQ(dm->Scalar(read, {QStringLiteral("b")}).toString(), QStringLiteral("t-b"));
+    EXPECT_EQ(dm->Scalar(read, {QStringLiteral("c")}).toString(), QStringLiteral("t-c"));
+    EXPECT_FALSE(dm->Scalar(read, {QStringLiteral("none")}).isValid());
+    EXPECT_EQ(dm->Scalar(QStringLiteral("SELECT count(*) FROM rz WHERE rznr IS NULL")).toInt(), 0);
+
+    // A refused write leaves the kept statements working.
+    EXPECT_THROW(dm->Exec(QStringLiteral("INSERT INTO nosuch (a) VALUES (?)"), {1}), DbError);
+    EXPECT_EQ(dm->Exec(QStringLiteral("UPDATE rz SET sj = ? WHERE rznr = ?"), {QStringLiteral("u"), QStringLiteral("a")}), 1);
+    EXPECT_EQ(dm->Exec(QStringLiteral("UPDATE rz SET sj = ? WHERE rznr = ?"), {QStringLiteral("v"), QStringLiteral("zz")}), 0);
+    EXPECT_EQ(dm->Scalar(read, {QStringLiteral("a")}).toString(), QStringLiteral("u"));
+
+    // No kept statement holds a read open on the file.
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other-writer"));
+        other.setDatabaseName(dm->DatabasePath());
+        ASSERT_TRUE(other.open());
+        QSqlQuery q(other);
+        // A full checkpoint is refused (busy = 1) while any reader is open on the file.
+        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), 0);
+        q = QSqlQuery();
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other-writer"));
+
+    // Another file: the same texts run there.
+    const QString second = programDir() + QStringLiteral("second/data/dalvin.db");
+    ASSERT_TRUE(PrepareDatabase(second));
+    ASSERT_TRUE(dm->Connect(second));
+    EXPECT_EQ(dm->Scalar(QStringLiteral("SELECT count(*) FROM rz WHERE rznr IS NULL")).toInt(), 0);
+    EXPECT_FALSE(dm->Scalar(read, {QStringLiteral("b")}).isValid());
+    EXPECT_EQ(dm->Exec(insert, {QStringLiteral("d"), QStringLiteral("t-d")}), 1);
+    EXPECT_EQ(dm->Scalar(read, {QStringLiteral("d")}).toString(), QStringLiteral("t-d"));
+}
+
 TEST_F(DataModuleTest, TransactionIsAllOrNothing)
 {
     try {
