@@ -208,7 +208,15 @@ void TFrmHYXF::buildUi()
     DBGridEh2 = MakeGridWithFooter(historyView, leftCol, "DBGridEh2",
                                    {QStringLiteral("消费日期"), QStringLiteral("消费金额"), QStringLiteral("所得积分"),
                                     QStringLiteral("备注"), QStringLiteral("操作员")},
-                                   historyModel, historyFooter);
+                                   historyItems, historyFooter);
+    // A member's history grows with the years: it is fetched as the grid scrolls.
+    historyModel = new SqlListModel({QStringLiteral("消费日期"), QStringLiteral("消费金额"), QStringLiteral("所得积分"),
+                                     QStringLiteral("备注"), QStringLiteral("操作员")},
+                                    DBGridEh2,
+                                    {QStringLiteral("xfrq"), QStringLiteral("xfje"), QStringLiteral("sdjf"), QStringLiteral("bz"),
+                                     QStringLiteral("czy")});
+    DBGridEh2->setModel(historyModel);
+    delete historyItems;
     DBGridEh2->setColumnWidth(0, 150);
     DBGridEh3 = MakeGridWithFooter(historyView, rightCol, "DBGridEh3",
                                    {QStringLiteral("商品名称"), QStringLiteral("单价"), QStringLiteral("数量"),
@@ -333,19 +341,12 @@ void TFrmHYXF::CxHuiyuanXinXi(const QString& cardNo)
 
 void TFrmHYXF::loadHistory()
 {
-    const QList<HistoryRow> rows = MemberHistory(ShownCardNo());
-    historyModel->removeRows(0, historyModel->rowCount());
-    Money amount, points;
-    int r = 0;
-    for (const HistoryRow& h : rows) {
-        setRow(historyModel, r, {h.xfrq, h.xfje, h.sdjf, h.bz, h.czy});
-        historyModel->item(r, 0)->setData(h.id, Qt::UserRole);
-        amount += Money::parse(h.xfje);
-        points += Money::parse(h.sdjf);
-        ++r;
-    }
-    setRow(historyFooter, 0, {QStringLiteral("合计："), amount.toString(), points.toString()});
-    PanelValue(QStringLiteral("xfcs"))->setText(QString::number(rows.size()));
+    const QString card = ShownCardNo();
+    historyModel->Load(MemberHistorySql(), {card});
+    // The footer sums every consumption by SQL, not the rows fetched so far.
+    const HistoryTotals totals = MemberHistoryTotals(card);
+    setRow(historyFooter, 0, {QStringLiteral("合计："), totals.amount, totals.points});
+    PanelValue(QStringLiteral("xfcs"))->setText(QString::number(totals.count));
 }
 
 void TFrmHYXF::clearGoods()
@@ -359,7 +360,7 @@ void TFrmHYXF::clearMember()
     for (const char* c : {"hykh", "balance", "yddh", "hyxm", "hyje", "qtxx", "klxmc", "xfcs", "kmc", "kzt", "lxdz",
                           "dwzy", "dzyj", "zjlx", "zjhm"})
         PanelValue(QLatin1String(c))->clear();
-    historyModel->removeRows(0, historyModel->rowCount());
+    historyModel->Clear();
     setRow(historyFooter, 0, {QStringLiteral("合计："), QString(), QString()});
     clearGoods();
 }
@@ -370,7 +371,7 @@ void TFrmHYXF::DBGridEh2CellClick()
     clearGoods();
     if (!idx.isValid())
         return;
-    const QString id = historyModel->item(idx.row(), 0)->data(Qt::UserRole).toString();
+    const QString id = historyModel->Text(idx.row(), QStringLiteral("id"));
     Money price, qty, total;
     int r = 0;
     for (const ConsumptionGoodsRow& g : ConsumptionGoods(id)) {
@@ -537,7 +538,7 @@ QString TFrmHYXF::currentConsumptionId() const
         idx = historyModel->index(0, 0);
     if (!idx.isValid())
         return {};
-    return historyModel->index(idx.row(), 0).data(Qt::UserRole).toString().trimmed();
+    return historyModel->Text(idx.row(), QStringLiteral("id"));
 }
 
 void TFrmHYXF::N3Click()

@@ -86,7 +86,8 @@ private:
     QWidget* historyView = nullptr;
     QWidget* remarkView = nullptr;
     QTableView* DBGridEh2 = nullptr;
-    QStandardItemModel* historyModel = nullptr;
+    QStandardItemModel* historyItems = nullptr;  // made by the grid helper, replaced by historyModel
+    SqlListModel* historyModel = nullptr;
     QStandardItemModel* historyFooter = nullptr;
     QTableView* DBGridEh3 = nullptr;
     QStandardItemModel* goodsModel = nullptr;

@@ -64,12 +64,30 @@ QString CardState(const QString& cardNo, const QString& cardType)
     return text(DataModule5->Scalar(sql, {cardNo.trimmed()}));
 }
 
+QString MemberHistorySql()
+{
+    return QStringLiteral("SELECT id, xfrq, xfje, sdjf, bz, czy FROM xfxx WHERE hykh = ? ORDER BY xfrq, id");
+}
+
+HistoryTotals MemberHistoryTotals(const QString& cardNo)
+{
+    HistoryTotals t;
+    QSqlQuery q;
+    DataModule5->OpenSql(QStringLiteral("SELECT count(*), sum(xfje), sum(sdjf) FROM xfxx WHERE hykh = ?"), {cardNo.trimmed()}, q);
+    if (q.isActive() && q.next()) {
+        t.count = q.value(0).toInt();
+        // Stored amounts have four places at most: the sum is read back exactly.
+        t.amount = q.value(1).isNull() ? QStringLiteral("0") : Money::fromVariant(q.value(1)).toString();
+        t.points = q.value(2).isNull() ? QStringLiteral("0") : Money::fromVariant(q.value(2)).toString();
+    }
+    return t;
+}
+
 QList<HistoryRow> MemberHistory(const QString& cardNo)
 {
     QList<HistoryRow> rows;
     QSqlQuery q;
-    DataModule5->OpenSql(QStringLiteral("SELECT id, xfrq, xfje, sdjf, bz, czy FROM xfxx WHERE hykh = ? ORDER BY xfrq, id"),
-                         {cardNo.trimmed()}, q);
+    DataModule5->OpenSql(MemberHistorySql(), {cardNo.trimmed()}, q);
     while (q.isActive() && q.next())
         rows << HistoryRow{text(q.value(0)), text(q.value(1)), text(q.value(2)),
                            text(q.value(3)), text(q.value(4)), text(q.value(5))};

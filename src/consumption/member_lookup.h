@@ -26,6 +26,15 @@ struct HistoryRow {
     QString id, xfrq, xfje, sdjf, bz, czy;
 };
 QList<HistoryRow> MemberHistory(const QString& cardNo);
+// The same consumptions as one statement for a list model (one bound value: the
+// card number): id, xfrq, xfje, sdjf, bz, czy by date, then number.
+QString MemberHistorySql();
+// Count and sums of a member's consumptions, numbers in the general form.
+struct HistoryTotals {
+    int count = 0;
+    QString amount, points;
+};
+HistoryTotals MemberHistoryTotals(const QString& cardNo);
 
 struct ConsumptionGoodsRow {
     QString spmc, zhje, sl, hjje;
