@@ -20,17 +20,20 @@ const char* const kMemberColumns =
 
 std::optional<MemberView> readMember(const QString& where, const QString& value)
 {
-    QSqlQuery q;
-    DataModule5->OpenSql(QStringLiteral("SELECT %1 FROM hyxx WHERE %2 ORDER BY hykh")
-                             .arg(QLatin1String(kMemberColumns), where),
-                         {value}, q);
-    if (!q.isActive() || !q.next())
-        return std::nullopt;
     MemberView m;
+    bool found = false;
     QString* fields[] = {&m.hykh, &m.hyxm, &m.klx,  &m.klxmc, &m.kmc,  &m.hyjf, &m.knje, &m.hyje,
                          &m.yddh, &m.lxdz, &m.qtxx, &m.dwzy,  &m.dzyj, &m.zjlx, &m.zjhm, &m.bzxx};
-    for (int i = 0; i < 16; ++i)
-        *fields[i] = text(q.value(i));
+    DataModule5->ForEachRow(QStringLiteral("SELECT %1 FROM hyxx WHERE %2 ORDER BY hykh").arg(QLatin1String(kMemberColumns), where),
+                            {value}, [&](const QSqlQuery& q) {
+                                if (found)
+                                    return;  // the first by card number
+                                found = true;
+                                for (int i = 0; i < 16; ++i)
+                                    *fields[i] = text(q.value(i));
+                            });
+    if (!found)
+        return std::nullopt;
     m.klx = m.klx.trimmed();
     m.state = CardState(m.hykh, m.klx);
     m.consumptionCount =
@@ -86,23 +89,22 @@ HistoryTotals MemberHistoryTotals(const QString& cardNo)
 QList<HistoryRow> MemberHistory(const QString& cardNo)
 {
     QList<HistoryRow> rows;
-    QSqlQuery q;
-    DataModule5->OpenSql(MemberHistorySql(), {cardNo.trimmed()}, q);
-    while (q.isActive() && q.next())
+    DataModule5->ForEachRow(MemberHistorySql(), {cardNo.trimmed()}, [&](const QSqlQuery& q) {
         rows << HistoryRow{text(q.value(0)), text(q.value(1)), text(q.value(2)),
                            text(q.value(3)), text(q.value(4)), text(q.value(5))};
+    });
     return rows;
 }
 
 QList<ConsumptionGoodsRow> ConsumptionGoods(const QString& consumptionId)
 {
     QList<ConsumptionGoodsRow> rows;
-    QSqlQuery q;
-    DataModule5->OpenSql(QStringLiteral("SELECT sp.spmc, xfsp.zhje, xfsp.sl, xfsp.hjje FROM xfsp "
-                                        "INNER JOIN sp ON xfsp.spid = sp.id WHERE xfsp.xfid = ? ORDER BY xfsp.rowid"),
-                         {consumptionId}, q);
-    while (q.isActive() && q.next())
-        rows << ConsumptionGoodsRow{text(q.value(0)), text(q.value(1)), text(q.value(2)), text(q.value(3))};
+    DataModule5->ForEachRow(QStringLiteral("SELECT sp.spmc, xfsp.zhje, xfsp.sl, xfsp.hjje FROM xfsp "
+                                           "INNER JOIN sp ON xfsp.spid = sp.id WHERE xfsp.xfid = ? ORDER BY xfsp.rowid"),
+                            {consumptionId}, [&](const QSqlQuery& q) {
+                                rows << ConsumptionGoodsRow{text(q.value(0)), text(q.value(1)), text(q.value(2)),
+                                                            text(q.value(3))};
+                            });
     return rows;
 }
 
@@ -111,14 +113,16 @@ QString MemberBrowseSql() { return QStringLiteral("SELECT hykh, hyxm, klxmc, kmc
 MemberRate MemberRateOf(const QString& cardNo)
 {
     MemberRate l;
-    QSqlQuery q;
-    DataModule5->OpenSql(QStringLiteral("SELECT hyxx.kmc, zkk.zkl FROM hyxx LEFT JOIN zkk ON hyxx.kmc = zkk.kmc "
-                                        "WHERE hyxx.hykh = ?"),
-                         {cardNo.trimmed()}, q);
-    if (q.isActive() && q.next()) {
-        l.kmc = text(q.value(0));
-        l.zkl = text(q.value(1));
-    }
+    bool found = false;
+    DataModule5->ForEachRow(QStringLiteral("SELECT hyxx.kmc, zkk.zkl FROM hyxx LEFT JOIN zkk ON hyxx.kmc = zkk.kmc "
+                                           "WHERE hyxx.hykh = ?"),
+                            {cardNo.trimmed()}, [&](const QSqlQuery& q) {
+                                if (found)
+                                    return;
+                                found = true;
+                                l.kmc = text(q.value(0));
+                                l.zkl = text(q.value(1));
+                            });
     return l;
 }
 

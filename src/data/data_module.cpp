@@ -230,6 +230,52 @@ QVariant TDataModule5::Scalar(const QString& sql, const QVariantList& values)
     return {};
 }
 
+bool TDataModule5::ForEachRow(const QString& sql, const QVariantList& values,
+                              const std::function<void(const QSqlQuery&)>& row)
+{
+    QString error;
+    QSqlQuery fresh;
+    QSqlQuery* q = nullptr;
+    const bool kept = !m_reading.contains(sql);
+    if (kept) {
+        q = reusable(sql, values, &error);
+    } else {
+        fresh = QSqlQuery(Connection());
+        fresh.setForwardOnly(true);
+        if (prepare(fresh, sql, values))
+            q = &fresh;
+        else
+            error = fresh.lastError().text();
+    }
+    if (q && q->exec()) {
+        if (kept)
+            m_reading.insert(sql);
+        struct Done {
+            TDataModule5* dm;
+            QSqlQuery* q;
+            const QString& sql;
+            bool kept;
+            ~Done()
+            {
+                q->finish();  // no read stays open behind the rows
+                if (kept)
+                    dm->m_reading.remove(sql);
+            }
+        } done{this, q, sql, kept};
+        while (q->next())
+            row(*q);
+        return true;
+    }
+    if (q) {
+        error = q->lastError().text();
+        q->finish();
+    }
+    logError(QStringLiteral("query"), QSqlError(error), sql);
+    if (m_depth > 0)
+        throw DbError(error.toStdString());
+    return false;
+}
+
 qint64 TDataModule5::LastInsertId()
 {
     return Scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();

@@ -2,11 +2,13 @@
 // The data module: the one database connection and the routines every statement
 // runs through. Values are always bound as ? parameters.
 #include <QHash>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <stdexcept>
 
 // A statement that failed inside a transaction; the operation rolls back.
@@ -43,6 +45,12 @@ public:
     int Exec(const QString& sql, const QVariantList& values = {});
     // First column of the first row, or an invalid value when there is none.
     QVariant Scalar(const QString& sql, const QVariantList& values = {});
+    // Runs a statement that returns rows and hands each row to row(q) before the
+    // next; the statement is kept prepared for the next call with the same text (a
+    // fresh one serves a call made from inside row() with the same text). A failing
+    // statement is logged and gives no rows; inside a transaction it throws DbError.
+    // Returns whether it ran.
+    bool ForEachRow(const QString& sql, const QVariantList& values, const std::function<void(const QSqlQuery&)>& row);
     // Autonumber of the last insert.
     qint64 LastInsertId();
 
@@ -65,6 +73,7 @@ private:
     int m_depth = 0;
     bool m_failed = false;
     QHash<QString, QSqlQuery> m_statements;
+    QSet<QString> m_reading;  // kept statements that ForEachRow is stepping through
 };
 
 inline TDataModule5* DataModule5 = nullptr;

@@ -85,6 +85,27 @@ TEST_F(DataModuleTest, KeptStatementsBindEachCallsValuesAndFollowTheConnection)
     EXPECT_EQ(dm->Scalar(read, {QStringLiteral("d")}).toString(), QStringLiteral("t-d"));
 }
 
+// Rows handed out one by one from a kept statement; the same text read again from
+// inside a row gets a statement of its own, and a failing text gives no rows.
+TEST_F(DataModuleTest, ForEachRowServesNestedReadsOfTheSameText)
+{
+    for (const char* text : {"a", "b"})
+        dm->Exec(QStringLiteral("INSERT INTO rz (rznr, sj) VALUES (?, ?)"), {QString::fromLatin1(text), QStringLiteral("s")});
+    const QString all = QStringLiteral("SELECT rznr FROM rz WHERE sj = ? ORDER BY rznr");
+    QStringList seen;
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(dm->ForEachRow(all, {QStringLiteral("s")}, [&](const QSqlQuery& outer) {
+            const QString o = outer.value(0).toString();
+            dm->ForEachRow(all, {QStringLiteral("s")},
+                           [&](const QSqlQuery& inner) { seen << o + inner.value(0).toString(); });
+        }));
+    }
+    EXPECT_EQ(seen, (QStringList{"aa", "ab", "ba", "bb", "aa", "ab", "ba", "bb"}));
+    int rows = 0;
+    EXPECT_FALSE(dm->ForEachRow(QStringLiteral("SELECT nosuch FROM rz"), {}, [&](const QSqlQuery&) { ++rows; }));
+    EXPECT_EQ(rows, 0);
+}
+
 TEST_F(DataModuleTest, TransactionIsAllOrNothing)
 {
     try {
