@@ -38,11 +38,13 @@ inline QString ChangeAmount;
 struct ReportFilter {
     QString where;
     QVariantList values;
+    QString groupBy;
 };
 inline ReportFilter ReportWhere;
 inline ReportFilter ReportWhere2;
 inline QStringList PrintFieldMap;  // "caption=expression"
 inline QString PrintFrom;
+inline QVariantList PrintFromValues;  // bound in PrintFrom, before PrintWhere's
 inline ReportFilter PrintWhere;
 inline QString PrintTitle;
 inline QString PrintBeforeText;

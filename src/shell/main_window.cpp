@@ -23,6 +23,7 @@
 #include "reminders/daily_reminder_dialog.h"
 #include "reminders/due_today.h"
 #include "reminders/reminder_centre_page.h"
+#include "reports/reports_hub_dialog.h"
 #include "settings/goods_dialog.h"
 #include "settings/settings_hub_page.h"
 #include "shell/about_dialog.h"
@@ -243,7 +244,8 @@ void TForm1::bsSkinSpeedButton5Click() { ShowEmbeddedPage<TFrmXTSZ>(bsSkinPanel2
 
 void TForm1::bsSkinSpeedButton4Click()
 {
-    // The reports hub opens here once the reports are built.
+    TFrmTJBB hub(this);
+    hub.exec();
 }
 
 void TForm1::oo1Click()

@@ -1,0 +1,37 @@
+#pragma once
+// A report's date pair with its "更多查询" shortcut menu. Both dates start at
+// today; a shortcut sets the pair and asks the form to run its query.
+#include <QDate>
+#include <QWidget>
+
+#include "reports/report_list.h"
+
+class QDateEdit;
+class QMenu;
+class QToolButton;
+
+class DateRangeBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit DateRangeBar(QWidget* parent = nullptr, const char* fromName = "bsSkinDateEdit1",
+                          const char* toName = "bsSkinDateEdit2");
+    QDate from() const;
+    QDate to() const;
+    void setRange(const QDate& from, const QDate& to);
+    QString fromText() const;
+    QString toText() const;
+    QDateEdit* fromEdit() const { return m_from; }
+    QDateEdit* toEdit() const { return m_to; }
+    QMenu* DateShortcutMenu() const { return m_menu; }
+    // Chooses a shortcut as the menu does.
+    void choose(ReportDates::Item item);
+
+signals:
+    void shortcutChosen();
+
+private:
+    QDateEdit* m_from;
+    QDateEdit* m_to;
+    QToolButton* m_more;
+    QMenu* m_menu;
+};

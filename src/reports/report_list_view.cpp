@@ -1,0 +1,173 @@
+#include "reports/report_list_view.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QSortFilterProxyModel>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "app/shared_values.h"
+#include "data/data_module.h"
+#include "data/formats.h"
+#include "reports/print_dialog.h"
+#include "widgets/form_helpers.h"
+
+namespace {
+// Numbers through the one formatter ("110", "0.3", never "1.23457E+06").
+class NumberDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& value, const QLocale& locale) const override
+    {
+        switch (value.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return FormatNumber(value.toDouble());
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+            return QString::number(value.toLongLong());
+        default:
+            return QStyledItemDelegate::displayText(value, locale);
+        }
+    }
+};
+}  // namespace
+
+ReportListView::ReportListView(const ReportSpec& spec, const char* gridName, QWidget* parent)
+    : QWidget(parent), m_spec(spec)
+{
+    m_model = new QSqlQueryModel(this);
+    m_proxy = new QSortFilterProxyModel(this);
+    m_proxy->setSourceModel(m_model);
+    m_proxy->setSortRole(Qt::EditRole);
+
+    m_grid = MakeReadOnlyGrid(this);
+    m_grid->setObjectName(QLatin1String(gridName));
+    m_grid->setModel(m_proxy);
+    m_grid->setItemDelegate(new NumberDelegate(m_grid));
+    m_grid->horizontalHeader()->setSectionsMovable(true);
+    m_grid->horizontalHeader()->setStretchLastSection(false);
+
+    m_footerModel = new QStandardItemModel(1, spec.columns.size(), this);
+    m_footer = MakeReadOnlyGrid(this);
+    m_footer->setObjectName(QLatin1String(gridName) + QStringLiteral("Footer"));
+    m_footer->setModel(m_footerModel);
+    m_footer->horizontalHeader()->hide();
+    m_footer->horizontalHeader()->setStretchLastSection(false);
+    m_footer->setSelectionMode(QAbstractItemView::NoSelection);
+    m_footer->setFocusPolicy(Qt::NoFocus);
+    m_footer->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_footer->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_footer->setFixedHeight(26);
+    m_footer->setStyleSheet(QStringLiteral("QTableView { background: #f0f0f0; font-weight: bold; }"));
+
+    // The footer follows the grid's column sizes, order and scrolling.
+    QHeaderView* head = m_grid->horizontalHeader();
+    connect(head, &QHeaderView::sectionResized, m_footer, [this](int i, int, int w) { m_footer->setColumnWidth(i, w); });
+    connect(head, &QHeaderView::sectionMoved, m_footer,
+            [this](int, int from, int to) { m_footer->horizontalHeader()->moveSection(from, to); });
+    connect(m_grid->horizontalScrollBar(), &QScrollBar::valueChanged, m_footer->horizontalScrollBar(),
+            &QScrollBar::setValue);
+    connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex& i) { emit rowClicked(i.row()); });
+
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    lay->addWidget(m_grid, 1);
+    lay->addWidget(m_footer);
+
+    // Headers before any query.
+    runQuery(KeptFilter{{QStringLiteral("1 = 0")}, {}, {}, {}, false});
+    m_filter = KeptFilter();
+    for (int i = 0; i < spec.columns.size(); ++i) {
+        const ReportColumn::Kind k = spec.columns[i].kind;
+        m_grid->setColumnWidth(i, k == ReportColumn::DateTime ? 150
+                                  : k == ReportColumn::Money || k == ReportColumn::Number ? 80
+                                                                                           : 100);
+        m_footer->setColumnWidth(i, m_grid->columnWidth(i));
+    }
+    setSortable(false);
+}
+
+void ReportListView::runQuery(const KeptFilter& filter)
+{
+    const Sql s = m_spec.listStatement(filter);
+    QSqlQuery q;
+    DataModule5->OpenSql(s.text, s.values, q);
+    m_model->setQuery(std::move(q));
+    // Read to the end: footers, sorting and the connection need every row.
+    while (m_model->canFetchMore())
+        m_model->fetchMore();
+    for (int i = 0; i < m_spec.columns.size(); ++i)
+        m_model->setHeaderData(i, Qt::Horizontal, m_spec.columns[i].caption);
+    m_filter = filter;
+    refreshFooter();
+    setSortable(true);
+}
+
+void ReportListView::setSortable(bool on)
+{
+    if (on == m_grid->isSortingEnabled())
+        return;
+    // Rows stay in the order the statement gave until a title is clicked.
+    m_grid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    m_proxy->sort(-1);
+    m_grid->setSortingEnabled(on);
+}
+
+void ReportListView::refreshFooter()
+{
+    const Sql s = m_spec.footerStatement(m_filter);
+    QSqlQuery q;
+    DataModule5->OpenSql(s.text, s.values, q);
+    const bool ok = q.isActive() && q.next();
+    int sumIndex = 1;
+    for (int i = 0; i < m_spec.columns.size(); ++i) {
+        const ReportColumn& c = m_spec.columns[i];
+        QString text;
+        switch (c.footer) {
+        case ReportColumn::CountLabel:
+            text = QStringLiteral("记录数：");
+            break;
+        case ReportColumn::SumLabel:
+            text = QStringLiteral("合计：");
+            break;
+        case ReportColumn::RowCount:
+            text = QString::number(ok ? q.value(0).toLongLong() : 0);
+            break;
+        case ReportColumn::Sum: {
+            const QVariant v = ok ? q.value(sumIndex) : QVariant();
+            text = c.kind == ReportColumn::Money ? Money::fromVariant(v).toString() : FormatNumber(v.toDouble());
+            ++sumIndex;
+            break;
+        }
+        case ReportColumn::NoFooter:
+            break;
+        }
+        m_footerModel->setData(m_footerModel->index(0, i), text);
+    }
+}
+
+int ReportListView::rowCount() const { return m_proxy->rowCount(); }
+
+QVariant ReportListView::value(int row, int column) const { return m_proxy->index(row, column).data(Qt::EditRole); }
+
+QString ReportListView::footerText(int column) const
+{
+    return m_footerModel->index(0, column).data().toString();
+}
+
+void ReportListView::print(const QString& title, const QString& beforeText)
+{
+    const auto [printed, available] = m_spec.handToPrint(m_filter, title, beforeText);
+    TFrmDYCT dialog(window());
+    dialog.SetColumns(printed, available);
+    dialog.exec();
+    PrintFieldMap.clear();
+}

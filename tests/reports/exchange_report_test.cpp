@@ -1,0 +1,51 @@
+// Exchange statistics: the member must exist, the goods may be gone.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+
+#include "app/clock.h"
+#include "app/shared_values.h"
+#include "db_fixture.h"
+#include "modal.h"
+#include "reports/date_range_widget.h"
+#include "reports/exchange_stats_form.h"
+#include "reports/recharge_exchange_reports.h"
+#include "reports/report_list_view.h"
+
+TEST_F(DbTest, ExchangeListJoinsMembersAndKeepsRecordsOfDeletedGoods)
+{
+    exec(QStringLiteral("INSERT INTO hyxx (hykh, hyxm) VALUES ('E1', '赵六')"));
+    exec(QStringLiteral("INSERT INTO dhsp (id, spmc, dhjf) VALUES ('G1', '毛巾', 50)"));
+    const char* rows[][4] = {
+        {"E1", "G1", "2024-05-31 20:00:00", "50"},  // on the end date
+        {"E1", "G9", "2024-05-10", "30"},           // goods since deleted
+        {"E1", "G1", "2024-06-01 00:00:00", "50"},  // the day after
+        {"X9", "G1", "2024-05-10", "50"},           // member since deleted
+    };
+    for (const auto& r : rows)
+        exec(QStringLiteral("INSERT INTO dhspjl (hykh, spbh, dhrq, sl, dhjf) VALUES (?, ?, ?, 1, ?)"),
+             {r[0], r[1], r[2], QString::fromLatin1(r[3]).toDouble()});
+    SetFixedNow(QDateTime(QDate(2024, 5, 31), QTime(21, 0)));
+    TFrmDHSPTJ form;
+    form.show();
+    form.Dates()->choose(ReportDates::ThisMonth);
+    ReportListView* list = form.List();
+    ASSERT_EQ(list->rowCount(), 2);
+    QStringList goods;
+    for (int r = 0; r < 2; ++r)
+        goods << list->value(r, 2).toString();
+    goods.sort();
+    EXPECT_EQ(goods, (QStringList{QString(), QStringLiteral("毛巾")}));
+    EXPECT_EQ(list->footerText(1), QStringLiteral("2"));
+    EXPECT_TRUE(list->value(0, 6).toString().isEmpty());  // nothing writes the operator
+
+    // Printed columns in the printout's own order.
+    WorkModal([](QWidget* d) { d->close(); });
+    const auto [p, a] = ExchangeSpec().handToPrint(list->filter(), QString(), QString());
+    EXPECT_EQ(p, (QStringList{QStringLiteral("会员卡号"), QStringLiteral("会员姓名"), QStringLiteral("兑换日期"),
+                              QStringLiteral("商品名称"), QStringLiteral("兑换积分")}));
+    EXPECT_EQ(a, (QStringList{QStringLiteral("数量"), QStringLiteral("操作员")}));
+    Child<QPushButton>(&form, "bsSkinXFormButton3")->click();
+    EXPECT_EQ(PrintBeforeText, QStringLiteral("兑换日期：2024-05-01至2024-05-31"));
+    SetFixedNow({});
+}
