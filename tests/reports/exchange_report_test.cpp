@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <QSqlQuery>
 
 #include "app/clock.h"
 #include "app/shared_values.h"
@@ -48,4 +49,36 @@ TEST_F(DbTest, ExchangeListJoinsMembersAndKeepsRecordsOfDeletedGoods)
     Child<QPushButton>(&form, "bsSkinXFormButton3")->click();
     EXPECT_EQ(PrintBeforeText, QStringLiteral("兑换日期：2024-05-01至2024-05-31"));
     SetFixedNow({});
+}
+
+// Dated and per-card lists answer from indexes, never by reading every
+// recharge or exchange.
+TEST_F(DbTest, RechargeAndExchangeListsReadThroughIndexes)
+{
+    RechargeFilterInput byDate;
+    byDate.from = QDate(2024, 5, 1);
+    byDate.to = QDate(2024, 5, 31);
+    RechargeFilterInput byCard = byDate;
+    byCard.cardNo = QStringLiteral("C1");
+    struct Case {
+        const char* what;
+        Sql statement;
+        const char* table;
+    } cases[] = {
+        {"recharges by date", RechargeSpec().listStatement(RechargeFilter(byDate)), "hyjf"},
+        {"recharges by card", RechargeSpec().listStatement(RechargeFilter(byCard)), "hyjf"},
+        {"recharge footers", RechargeSpec().footerStatement(RechargeFilter(byDate)), "hyjf"},
+        {"exchanges by date", ExchangeSpec().listStatement(ExchangeFilter({}, byDate.from, byDate.to)), "dhspjl"},
+        {"exchanges by card", ExchangeSpec().listStatement(ExchangeFilter("C1", byDate.from, byDate.to)), "dhspjl"},
+    };
+    for (const Case& c : cases) {
+        QSqlQuery q;
+        dm->OpenSql(QStringLiteral("EXPLAIN QUERY PLAN ") + c.statement.text, c.statement.values, q);
+        ASSERT_TRUE(q.isActive()) << c.what;
+        QStringList plan;
+        while (q.next())
+            plan << q.value(3).toString();
+        EXPECT_FALSE(plan.join('\n').contains(QStringLiteral("SCAN ") + QLatin1String(c.table)))
+            << c.what << ": " << plan.join(" | ").toStdString();
+    }
 }
