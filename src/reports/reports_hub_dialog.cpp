@@ -5,6 +5,7 @@
 
 #include "app/rights.h"
 #include "reports/exchange_stats_form.h"
+#include "reports/overall_stats_form.h"
 #include "reports/recharge_stats_form.h"
 #include "widgets/form_helpers.h"
 #include "widgets/form_placement.h"
@@ -82,5 +83,9 @@ void TFrmTJBB::bsSkinXFormButton4Click()
 // The reports below open here as they are built.
 void TFrmTJBB::bsSkinXFormButton5Click() { CheckRight(QStringLiteral("spxftj"), this); }
 void TFrmTJBB::bsSkinXFormButton6Click() { CheckRight(QStringLiteral("hymxcx"), this); }
-void TFrmTJBB::bsSkinXFormButton7Click() { CheckRight(QStringLiteral("tjtb"), this); }
+void TFrmTJBB::bsSkinXFormButton7Click()
+{
+    if (CheckRight(QStringLiteral("tjtb"), this))
+        openReport<TFrmZHTJ>(this);
+}
 void TFrmTJBB::bsSkinXFormButton8Click() { CheckRight(QStringLiteral("ygtctj"), this); }

@@ -24,6 +24,7 @@
 #include "reminders/due_today.h"
 #include "reminders/reminder_centre_page.h"
 #include "reports/reports_hub_dialog.h"
+#include "reports/shift_handover_form.h"
 #include "settings/goods_dialog.h"
 #include "settings/settings_hub_page.h"
 #include "shell/about_dialog.h"
@@ -250,7 +251,9 @@ void TForm1::bsSkinSpeedButton4Click()
 
 void TForm1::oo1Click()
 {
-    // The shift statistics open here once the reports are built.
+    TFrmJBTJ form(this);
+    form.setWindowTitle(QStringLiteral("交班统计(当前操作员") + OperatorName + QStringLiteral(")"));
+    form.exec();
 }
 
 void TForm1::N12Click()
