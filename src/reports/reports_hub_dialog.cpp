@@ -7,6 +7,7 @@
 #include "reports/exchange_stats_form.h"
 #include "reports/overall_stats_form.h"
 #include "reports/recharge_stats_form.h"
+#include "reports/staff_commission_form.h"
 #include "widgets/form_helpers.h"
 #include "widgets/form_placement.h"
 
@@ -88,4 +89,8 @@ void TFrmTJBB::bsSkinXFormButton7Click()
     if (CheckRight(QStringLiteral("tjtb"), this))
         openReport<TFrmZHTJ>(this);
 }
-void TFrmTJBB::bsSkinXFormButton8Click() { CheckRight(QStringLiteral("ygtctj"), this); }
+void TFrmTJBB::bsSkinXFormButton8Click()
+{
+    if (CheckRight(QStringLiteral("ygtctj"), this))
+        openReport<TFrmYGTCTJ>(this);
+}
