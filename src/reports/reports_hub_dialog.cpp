@@ -5,9 +5,11 @@
 
 #include "app/rights.h"
 #include "reports/exchange_stats_form.h"
+#include "reports/goods_consumption_form.h"
 #include "reports/overall_stats_form.h"
 #include "reports/recharge_stats_form.h"
 #include "reports/staff_commission_form.h"
+#include "reports/stock_stats_form.h"
 #include "widgets/form_helpers.h"
 #include "widgets/form_placement.h"
 
@@ -82,8 +84,17 @@ void TFrmTJBB::bsSkinXFormButton4Click()
 }
 
 // The reports below open here as they are built.
-void TFrmTJBB::bsSkinXFormButton5Click() { CheckRight(QStringLiteral("spxftj"), this); }
-void TFrmTJBB::bsSkinXFormButton6Click() { CheckRight(QStringLiteral("hymxcx"), this); }
+void TFrmTJBB::bsSkinXFormButton5Click()
+{
+    if (CheckRight(QStringLiteral("spxftj"), this))
+        openReport<TFrmSPXFTJ>(this);
+}
+
+void TFrmTJBB::bsSkinXFormButton6Click()
+{
+    if (CheckRight(QStringLiteral("hymxcx"), this))
+        openReport<TFrmKCSPTJ>(this);
+}
 void TFrmTJBB::bsSkinXFormButton7Click()
 {
     if (CheckRight(QStringLiteral("tjtb"), this))
