@@ -17,6 +17,10 @@
 #include "consumption/member_lookup.h"
 #include "members/member_store.h"
 #include "reminders/reminder_model.h"
+#include "reports/commission_reports.h"
+#include "reports/goods_reports.h"
+#include "reports/handover_reports.h"
+#include "reports/totals_engine.h"
 #include "shell/startup_tasks.h"
 
 using namespace fixture;
@@ -164,4 +168,46 @@ TEST_F(QueryPlanTest, HistoryAndDueListNeedNoSort)
     statements << DueTodayService::dueListSql();
     for (const QString& sql : statements)
         EXPECT_FALSE(planOf(sql).join('\n').contains(QStringLiteral("TEMP B-TREE"))) << sql.toStdString();
+}
+
+// The reports of a period answer from the indexes on their date, number and
+// key columns (the stock list reads the catalogue whole by its nature).
+TEST_F(QueryPlanTest, PeriodReportsReadNoLargeTableWhole)
+{
+    const QDate from(2026, 12, 1), to(2026, 12, 14);
+    GoodsFilterInput in;
+    in.from = from;
+    in.to = to;
+    const QDateTime start(from, QTime(0, 0)), end(to, QTime(18, 0));
+    const std::pair<ReportSpec, KeptFilter> lists[] = {
+        {OverallGoodsLinesSpec(), OverallGoodsLinesFilter(QStringLiteral("admin"), 1, from, to)},
+        {OverallRechargeSpec(), OverallRechargeFilter(QString(), 0, from, to)},
+        {HandoverConsumptionSpec(), HandoverFilter(QStringLiteral("xfxx.xfrq"), start, end)},
+        {HandoverRechargeSpec(), HandoverFilter(QStringLiteral("hyjf.jfrq"), start, end)},
+        {GoodsSummarySpec(), GoodsSummaryFilter(in)},
+        {GoodsLinesSpec(), GoodsLinesFilter(in)},
+        {CategorySummarySpec(), CategorySummaryFilter(in)},
+        {StockMovementSpec(), StockMovementFilter(in)},
+        {CommissionSummarySpec(), CommissionSummaryFilter(std::nullopt, from, to)},
+        {CommissionDetailSpec(), CommissionDetailFilter(1, QStringLiteral("王五"), from, to)},
+    };
+    for (const auto& [spec, filter] : lists) {
+        const QStringList statements = statementsOf([&] {
+            for (const Sql& s : {spec.listStatement(filter), spec.footerStatement(filter)}) {
+                QSqlQuery q;
+                DataModule5->OpenSql(s.text, s.values, q);
+            }
+        });
+        // The footer reads the rows of its list (a grouped list's groups).
+        QStringList scans = fullScans(statements);
+        scans.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("SCAN list ")); });
+        EXPECT_TRUE(scans.isEmpty()) << scans.join('\n').toStdString();
+    }
+    const QStringList totals = statementsOf([&] {
+        Totals t;
+        ComputeTotals(TotalsBounds::WholeDays(from, to, QStringLiteral("admin")), t);
+        ComputeTotals(TotalsBounds::Window(start, end), t);
+    });
+    EXPECT_EQ(totals.size(), 4);
+    EXPECT_TRUE(fullScans(totals).isEmpty()) << fullScans(totals).join('\n').toStdString();
 }
