@@ -240,6 +240,16 @@ TEST_F(GridExport, WritesTheGridAsShownAndOpensIt)
     EXPECT_TRUE(x.at("B4").isText);
     EXPECT_EQ(x.at("A5").value, QStringLiteral("26"));
     EXPECT_EQ(x.at("B5").value, QStringLiteral("合计："));
+
+    // The progress window as the operator sees it.
+    TDBGridEhToExcel e;
+    e.SetDBGridEh(&grid);
+    e.ShowProgressForm();
+    ASSERT_NE(e.ProgressForm(), nullptr);
+    EXPECT_EQ(e.ProgressForm()->size(), QSize(300, 30));
+    const QString shots = QStringLiteral(HUIYUAN_TEST_DATA_DIR "/../build/screenshots");
+    QDir().mkpath(shots);
+    e.ProgressForm()->grab().save(shots + QStringLiteral("/export_progress.png"));
 }
 
 TEST_F(GridExport, StopsBeforeWritingWhereTheOperatorOrTheGridSaysSo)
