@@ -179,3 +179,20 @@ TEST_F(MainWindowTest, BackupNeedsItsRightAndClosingAsksFirst)
     EXPECT_EQ(count(QStringLiteral("rz"), QStringLiteral("rznr = ?"), {QStringLiteral("操作员：admin退出系统")}), 1);
     EXPECT_TRUE(OperatorRights.isEmpty());
 }
+
+TEST_F(MainWindowTest, ShiftStatisticsOpenFromBothShiftMenusNamingTheOperator)
+{
+    TForm1 w;
+    start(w);
+    for (const char* item : {"oo1", "N13"}) {
+        QString name, title;
+        WorkModal([&](QWidget* d) {
+            name = d->objectName();
+            title = d->windowTitle();
+            d->close();
+        });
+        w.findChild<QAction*>(QLatin1String(item))->trigger();
+        EXPECT_EQ(name, QStringLiteral("TFrmJBTJ")) << item;
+        EXPECT_EQ(title, QStringLiteral("交班统计(当前操作员admin)")) << item;
+    }
+}
