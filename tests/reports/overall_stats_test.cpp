@@ -21,6 +21,7 @@
 #include "reports/overall_stats_form.h"
 #include "reports/report_list_view.h"
 #include "reports/shift_handover_form.h"
+#include "reports/shown_list_print_view.h"
 #include "reports/totals_page_widget.h"
 
 namespace {
@@ -119,6 +120,14 @@ TEST_F(ShopStats, ShiftWindowCountsEveryOperatorToTheSecond)
     EXPECT_EQ(paid->footerText(1), QStringLiteral("2"));
     EXPECT_EQ(paid->footerText(3), QStringLiteral("140"));
     EXPECT_EQ(paid->footerText(4), QStringLiteral("20"));
+    // Printed as shown: its columns, its rows, then its footer row.
+    const PrintedTable printed = ShownListTable(*paid, QStringLiteral("会 员 充 值 记 录"), QStringLiteral("x"));
+    EXPECT_EQ(printed.headers.size(), 6);
+    ASSERT_EQ(printed.rows.size(), 3);
+    EXPECT_EQ(printed.rows[2].mid(0, 5), (QStringList{QStringLiteral("记录数："), QStringLiteral("2"),
+                                                      QStringLiteral("合计："), QStringLiteral("140"),
+                                                      QStringLiteral("20")}));
+    EXPECT_EQ(ShownListTable(*sales, QString(), QString()).rows.size(), 2);  // no footer row
 
     const TotalsTexts t = form.totalsPage()->texts();
     EXPECT_EQ(t.period, QStringLiteral("2024-05-01至2024-05-01"));
