@@ -44,11 +44,11 @@ QString LineRateText(const QString& goodsRateText, const QString& memberRateText
     return m > g ? member : goodsRateText.trimmed();
 }
 
-Money LineTotal(Money dj, int q, double rate) { return Money::fromUnits(dj.units() * q) * rate; }
+Money LineTotal(Money dj, int q, double rate) { return dj.times(Money::fromWhole(q)) * rate; }
 
 Money DiscountedUnitPrice(Money lineTotal, int q)
 {
-    return q == 0 ? Money() : lineTotal.dividedBy(Money::fromUnits(std::int64_t(q) * 10000));
+    return q == 0 ? Money() : lineTotal.dividedBy(Money::fromWhole(q));
 }
 
 GoodsItem ReadGoods(const QString& id)
@@ -72,6 +72,7 @@ qint64 AddBasketLine(const GoodsItem& goods, const QString& cardNo, int q, const
     const QString rate = LineRateText(goods.dzlText, memberRateText);
     const Money hjje = LineTotal(goods.dj, q, rate.toDouble());
     const Money zhje = DiscountedUnitPrice(hjje, q);
+    (void)(BasketTotal() + hjje);  // the checkout sums the basket: it must stay in range
     if (!DataModule5->ExecSql(
             QStringLiteral("INSERT INTO tempxf (spid, hykh, spmc, dj, sl, dzl, hjje, zhje) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
             {goods.id.trimmed(), cardNo.trimmed(), goods.spmc.trimmed(), goods.dj.toDouble(), q, rate.toDouble(),

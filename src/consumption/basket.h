@@ -24,7 +24,8 @@ void AllGoods(QSqlQuery& q, const QString& table = QStringLiteral("sp"));
 QString LineRateText(const QString& goodsRateText, const QString& memberRateText);
 
 // Line total dj x q x rate and the discounted unit price total / q, each
-// rounded once to four places; zhje comes from the rounded total.
+// rounded once to four places; zhje comes from the rounded total. A total
+// out of the money range throws MoneyRangeError.
 Money LineTotal(Money dj, int q, double rate);
 Money DiscountedUnitPrice(Money lineTotal, int q);
 
@@ -39,6 +40,8 @@ struct GoodsItem {
 GoodsItem ReadGoods(const QString& id);
 
 // Appends a basket line for card cardNo and returns its id (0 on failure).
+// Throws MoneyRangeError, with nothing written, when the line's total or the
+// basket's total with it would leave the money range.
 qint64 AddBasketLine(const GoodsItem& goods, const QString& cardNo, int q, const QString& memberRateText);
 // Removes a line with its scratch commission shares, all or nothing.
 void DeleteBasketLine(qint64 id);

@@ -406,7 +406,14 @@ void TFrmADDHYXF::bsSkinButton5Click()
         return;
     }
     releaseGoodsList();  // the panel closes anyway
-    const qint64 lineId = AddBasketLine(goods, bsSkinStdLabel12->text(), q, Labelzkl->text());
+    qint64 lineId = 0;
+    try {
+        lineId = AddBasketLine(goods, bsSkinStdLabel12->text(), q, Labelzkl->text());
+    } catch (const MoneyRangeError&) {
+        ShowMessage(this, QStringLiteral("错误"), MoneyRangeText());
+        bsSkinSpinEdit1->setFocus();
+        return;
+    }
     if (lineId != 0) {
         CommissionLine line;
         line.goodsId = goods.id;
@@ -561,7 +568,10 @@ void TFrmADDHYXF::Action2Execute()
 
     const CheckoutResult result = engine.settle(in, payment);
     if (!result.ok) {
-        ShowMessage(this, QStringLiteral("错误"), QStringLiteral("结账失败，数据未保存：") + result.error);
+        if (!result.refusalTitle.isEmpty())
+            ShowMessage(this, result.refusalTitle, result.error);
+        else
+            ShowMessage(this, QStringLiteral("错误"), QStringLiteral("结账失败，数据未保存：") + result.error);
         return;
     }
 

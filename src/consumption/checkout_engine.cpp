@@ -16,6 +16,28 @@ const QString kStockRefusal = QStringLiteral("消费数量大于库存数量，�
 const QString kRuleRefusal = QStringLiteral("积分规则设置错误，请先设置积分规则！");
 const QString kTierRefusal = QStringLiteral("储值卡优惠设置错误！");
 const QString kAmountRefusal = QStringLiteral("消费金额输入错误！");
+const QString kBalanceRefusal = QStringLiteral("储值卡余额不足！");
+
+// A check inside the writing transaction that the database no longer passes.
+struct Refused {
+    QString title, text;
+};
+
+// What the basket holds of each goods (case-insensitive), in basket order.
+QList<QPair<QString, Money>> heldByGoods(const QList<BasketLine>& basket)
+{
+    QList<QPair<QString, Money>> held;
+    QHash<QString, qsizetype> at;
+    for (const BasketLine& l : basket) {
+        const QString key = l.spid.toUpper();
+        if (!at.contains(key)) {
+            at.insert(key, held.size());
+            held.append({l.spid, Money()});
+        }
+        held[at.value(key)].second += l.sl;
+    }
+    return held;
+}
 
 bool switchOn(const QString& column)
 {
@@ -94,6 +116,11 @@ CheckoutPlan CheckoutEngine::validate(const CheckoutInput& in) const
 {
     try {
         return validateChecked(in);
+    } catch (const MoneyRangeError&) {
+        CheckoutPlan p;
+        p.refusalTitle = QStringLiteral("错误");
+        p.refusalText = MoneyRangeText();
+        return p;
     } catch (const std::exception& e) {
         // A settings table that cannot be read refuses the checkout rather than guessing.
         CheckoutPlan p;
@@ -120,20 +147,24 @@ CheckoutPlan CheckoutEngine::validateChecked(const CheckoutInput& in) const
         return refuse(QStringLiteral("错误"), kAmountRefusal);
 
     // Stock: all lines of the same goods together against the stock as it is now.
+    const QList<BasketLine> basket = ReadBasket();
     if (!switchOn(QStringLiteral("sfyxxs"))) {
-        QHash<QString, Money> held;
-        QStringList order;
-        for (const BasketLine& l : ReadBasket()) {
-            const QString key = l.spid.toUpper();
-            if (!held.contains(key))
-                order << l.spid;
-            held[key] += l.sl;
-        }
-        for (const QString& spid : order) {
+        for (const auto& [spid, held] : heldByGoods(basket)) {
             QSqlQuery s = ReadBound(QStringLiteral("SELECT sl FROM sp WHERE id = ?"), {spid});
-            if (s.next() && held.value(spid.toUpper()) > Money::fromVariant(s.value(0)))
+            if (s.next() && held > Money::fromVariant(s.value(0)))
                 return refuse(QStringLiteral("提示"), kStockRefusal);
         }
+    }
+    // The totals the checkout will add up must stay in the money range.
+    try {
+        Money total, beforeDiscount;
+        for (const BasketLine& l : basket) {
+            total += l.hjje;
+            beforeDiscount += l.sl.times(l.dj);
+        }
+        (void)(Money::parse(in.cumulativeText) + p.amount);
+    } catch (const MoneyRangeError&) {
+        return refuse(QStringLiteral("错误"), MoneyRangeText());
     }
 
     // The points rule, whenever rule points will be computed.
@@ -200,8 +231,23 @@ CheckoutResult CheckoutEngine::settle(const CheckoutInput& in, const std::option
         const QString& id = r.consumptionId;
         basket = ReadBasket();
 
+        // Another counter may have sold these goods or spent this balance since the
+        // dialog read them: check again against the database, inside the transaction.
+        if (!switchOn(QStringLiteral("sfyxxs"))) {
+            for (const auto& [spid, held] : heldByGoods(basket)) {
+                QSqlQuery s = ReadBound(QStringLiteral("SELECT sl FROM sp WHERE id = ?"), {spid});
+                if (s.next() && held > Money::fromVariant(s.value(0)))
+                    throw Refused{QStringLiteral("提示"), kStockRefusal};
+            }
+        }
+
         // The consumption row with its payment columns.
         const PaymentColumns cols = CheckoutPaymentColumns(in.cardType, payment, amount, plan.balance);
+        if (stored && cols.stored > Money()) {
+            QSqlQuery b = ReadBound(QStringLiteral("SELECT knje FROM hyxx WHERE hykh = ?"), {card});
+            if (!b.next() || Money::fromVariant(b.value(0)) < cols.stored)
+                throw Refused{QStringLiteral("错误"), kBalanceRefusal};
+        }
         Money je;
         if (stored) {
             // Running sum: continues from the newest consumption of the table when it is this card's.
@@ -290,6 +336,11 @@ CheckoutResult CheckoutEngine::settle(const CheckoutInput& in, const std::option
         r.creditedPoints = credit.creditedPoints;
         r.creditedAmount = credit.creditedAmount;
         t.commit();
+    } catch (const Refused& no) {
+        r = CheckoutResult();
+        r.refusalTitle = no.title;
+        r.error = no.text;
+        return r;
     } catch (const std::exception& e) {
         r = CheckoutResult();
         r.error = QString::fromStdString(e.what());

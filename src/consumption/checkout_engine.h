@@ -87,6 +87,9 @@ struct CheckoutPlan {
 struct CheckoutResult {
     bool ok = false;
     QString error;          // on failure: the database error; show "结账失败，数据未保存：" + error (title "错误")
+    // Set when the database no longer covers the checkout (another counter sold the
+    // stock or spent the balance meanwhile): show error as it is under this title.
+    QString refusalTitle;
     QString consumptionId;  // xfxx.id
     Money amount;           // A
     qint64 points = 0;      // P, written into xfxx.sdjf
@@ -112,8 +115,12 @@ public:
     // (PaymentValues::fromShared() after PayConfirmed), std::nullopt when the payment
     // dialog is switched off (a stored-value card with B < A then pays B from the card
     // and the rest in cash: the dialog has asked the split question and got OK).
-    // Runs validate() again inside; never throws. On failure nothing is written.
-    // Sets ConsumeResultFlag on success.
+    // Runs validate() again, and inside the transaction checks the stock (unless
+    // selling beyond it is allowed) and the stored-value balance against the
+    // database as it is then: what another counter sold or spent meanwhile refuses
+    // the checkout ("消费数量大于库存数量，不能消费！" title "提示", "储值卡余额不足！"
+    // title "错误") with nothing written. Never throws. On failure nothing is
+    // written. Sets ConsumeResultFlag on success.
     CheckoutResult settle(const CheckoutInput& in, const std::optional<PaymentValues>& payment) const;
 
 private:

@@ -121,13 +121,13 @@ PointsCredit PointsEngine::creditPoints(const PointsInput& in) const
             c.points += n / in.rule;
             const qint64 rest = n - (n / in.rule) * in.rule;
             DataModule5->Exec(QStringLiteral("UPDATE hyxx SET hyjf = ?, hyje = ?, syje = ? WHERE hykh = ?"),
-                              {(hyjf + Money::fromUnits(c.points * 10000)).toDouble(), (hyje + in.amount).toDouble(),
+                              {(hyjf + Money::fromWhole(c.points)).toDouble(), (hyje + in.amount).toDouble(),
                                rest, in.card});
         } else {
             const qint64 n = in.ordinary.wholePart();
             c.points += n / in.rule;
             DataModule5->Exec(QStringLiteral("UPDATE hyxx SET hyjf = ?, hyje = ? WHERE hykh = ?"),
-                              {(hyjf + Money::fromUnits(c.points * 10000)).toDouble(), (hyje + in.amount).toDouble(),
+                              {(hyjf + Money::fromWhole(c.points)).toDouble(), (hyje + in.amount).toDouble(),
                                in.card});
         }
         c.creditedPoints = c.points;
@@ -172,11 +172,11 @@ Money PointsEngine::cashReward(const QString& card, Money amount) const
     const Money reward = Money::fromVariant(tier->at(2));
     const Money z = Money::fromVariant(tier->at(3)) + amount;
     const qint64 k = z.wholePart() / step.wholePart();
-    const Money earned = reward.times(Money::fromUnits(k * 10000));
+    const Money earned = reward.times(Money::fromWhole(k));
     const Money knje = Money::fromVariant(
         firstRow(QStringLiteral("SELECT knje FROM hyxx WHERE hykh = ?"), {card}).value_or(QVariantList{0}).at(0));
     DataModule5->Exec(QStringLiteral("UPDATE hyxx SET knje = ? WHERE hykh = ?"), {(knje + earned).toDouble(), card});
-    const Money rest = z - step.times(Money::fromUnits(k * 10000));
+    const Money rest = z - step.times(Money::fromWhole(k));
     DataModule5->Exec(QStringLiteral("UPDATE hyczk SET zhlj = ? WHERE hykh = ?"), {rest.toDouble(), card});
     return earned;
 }

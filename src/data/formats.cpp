@@ -3,9 +3,37 @@
 #include <QLocale>
 #include <cmath>
 
-Money Money::fromDouble(double v)
+MoneyRangeError::MoneyRangeError() : std::range_error("数值超出范围") {}
+
+QString MoneyRangeText() { return QStringLiteral("数值超出范围！"); }
+
+namespace {
+// The units of a long double result, rounded half away from zero, when in range.
+Money checkedUnits(long double units)
 {
-    return fromUnits(static_cast<std::int64_t>(std::llround(v * 10000.0)));
+    if (!std::isfinite(units))
+        throw MoneyRangeError();
+    const long double r = std::roundl(units);
+    if (r > static_cast<long double>(Money::kMaxUnits) || r < -static_cast<long double>(Money::kMaxUnits))
+        throw MoneyRangeError();
+    return Money::fromUnits(static_cast<std::int64_t>(r));
+}
+}  // namespace
+
+Money Money::checked(std::int64_t units)
+{
+    if (units > kMaxUnits || units < -kMaxUnits)
+        throw MoneyRangeError();
+    return fromUnits(units);
+}
+
+Money Money::fromDouble(double v) { return checkedUnits(static_cast<long double>(v) * 10000.0L); }
+
+Money Money::fromWhole(std::int64_t whole)
+{
+    if (whole > kMaxUnits / 10000 || whole < -(kMaxUnits / 10000))
+        throw MoneyRangeError();
+    return fromUnits(whole * 10000);
 }
 
 Money Money::parse(const QString& text, bool* ok)
@@ -32,9 +60,13 @@ Money Money::parse(const QString& text, bool* ok)
             seenDigit = true;
             const int d = c.unicode() - '0';
             if (!seenPoint) {
-                if (whole > 100000000000000LL)
-                    break;
                 whole = whole * 10 + d;
+                if (whole > kMaxUnits / 10000) {
+                    // out of range: refused, never wrapped
+                    if (ok)
+                        *ok = false;
+                    return {};
+                }
             } else if (fracDigits < 4) {
                 frac = frac * 10 + d;
                 ++fracDigits;
@@ -57,7 +89,12 @@ Money Money::parse(const QString& text, bool* ok)
     }
     for (int k = std::min(fracDigits, 4); k < 4; ++k)
         frac *= 10;
-    const std::int64_t units = whole * 10000 + frac;
+    const std::int64_t units = whole * 10000 + frac;  // a fifth decimal may round up past the limit
+    if (units > kMaxUnits) {
+        if (ok)
+            *ok = false;
+        return {};
+    }
     return fromUnits(neg ? -units : units);
 }
 
@@ -65,30 +102,50 @@ Money Money::fromVariant(const QVariant& v)
 {
     if (v.isNull() || !v.isValid())
         return {};
-    if (v.typeId() == QMetaType::QString)
-        return parse(v.toString());
+    if (v.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const Money m = parse(v.toString(), &ok);
+        if (ok)
+            return m;
+        // A number in another form ("1e3") or out of range; text that is no number reads as 0.
+        bool isNumber = false;
+        const double d = v.toString().trimmed().toDouble(&isNumber);
+        return isNumber ? fromDouble(d) : Money();
+    }
     return fromDouble(v.toDouble());
 }
 
-QString Money::toString() const { return FormatNumber(toDouble()); }
+QString Money::toString() const
+{
+    // From the exact units: at most 15 significant digits, which the general form keeps.
+    const std::int64_t u = m_units < 0 ? -m_units : m_units;
+    QString s = QString::number(u / 10000);
+    std::int64_t frac = u % 10000;
+    if (frac != 0) {
+        QString f = QString::number(frac).rightJustified(4, QLatin1Char('0'));
+        while (f.endsWith(QLatin1Char('0')))
+            f.chop(1);
+        s += QLatin1Char('.') + f;
+    }
+    return m_units < 0 ? QLatin1Char('-') + s : s;
+}
 
 Money Money::operator*(double factor) const
 {
     // long double keeps 4-place amounts times 4-place rates exact enough to round right
-    const long double r = static_cast<long double>(m_units) * static_cast<long double>(factor);
-    return fromUnits(static_cast<std::int64_t>(std::llroundl(r)));
+    return checkedUnits(static_cast<long double>(m_units) * static_cast<long double>(factor));
 }
 
 Money Money::times(Money other) const
 {
-    const long double r = static_cast<long double>(m_units) * static_cast<long double>(other.m_units) / 10000.0L;
-    return fromUnits(static_cast<std::int64_t>(std::llroundl(r)));
+    return checkedUnits(static_cast<long double>(m_units) * static_cast<long double>(other.m_units) / 10000.0L);
 }
 
 Money Money::dividedBy(Money other) const
 {
-    const long double r = static_cast<long double>(m_units) * 10000.0L / static_cast<long double>(other.m_units);
-    return fromUnits(static_cast<std::int64_t>(std::llroundl(r)));
+    if (other.m_units == 0)
+        throw MoneyRangeError();
+    return checkedUnits(static_cast<long double>(m_units) * 10000.0L / static_cast<long double>(other.m_units));
 }
 
 QString FormatNumber(double v)

@@ -5,16 +5,37 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <stdexcept>
+
+// A Money result beyond Money::kMaxUnits: the operation stops, nothing wraps.
+class MoneyRangeError : public std::range_error {
+public:
+    MoneyRangeError();
+};
+// The message shown when an amount, quantity or rate is out of range.
+QString MoneyRangeText();  // "数值超出范围！"
 
 // Exact money with four decimal places, like a currency column. Sums,
 // differences, change and point bases are computed in it, never in double.
+// Its range is ±99 999 999 999.9999: fifteen significant digits, which a REAL
+// column stores exactly. Parsing refuses what lies beyond; sums, differences
+// and products that would leave the range throw MoneyRangeError.
 class Money {
 public:
+    static constexpr std::int64_t kMaxUnits = 999'999'999'999'999;
     constexpr Money() = default;
+    // Throws MoneyRangeError for a value out of range (or not finite).
     static Money fromDouble(double v);
+    // Unchecked: for units already known to be in range.
     static Money fromUnits(std::int64_t tenThousandths) { Money m; m.m_units = tenThousandths; return m; }
-    // Parses "12.5", " 3 ", "-0.1"; ok is false for anything else (empty is 0 and ok).
+    // A whole number of yuan, uses or points; throws MoneyRangeError out of range.
+    static Money fromWhole(std::int64_t whole);
+    static Money max() { return fromUnits(kMaxUnits); }
+    // Parses "12.5", " 3 ", "-0.1"; ok is false for anything else, including a
+    // value out of range (empty is 0 and ok).
     static Money parse(const QString& text, bool* ok = nullptr);
+    // A stored value: text is parsed (unreadable text reads as 0), numbers are
+    // converted; a number out of range throws MoneyRangeError.
     static Money fromVariant(const QVariant& v);
 
     double toDouble() const { return static_cast<double>(m_units) / 10000.0; }
@@ -24,19 +45,22 @@ public:
     bool isWhole() const { return m_units % 10000 == 0; }
     QString toString() const;  // general form: "110", "0.3", "-2.25"
 
-    Money operator+(Money o) const { return fromUnits(m_units + o.m_units); }
-    Money operator-(Money o) const { return fromUnits(m_units - o.m_units); }
+    // Checked: a result out of range throws MoneyRangeError.
+    Money operator+(Money o) const { return checked(m_units + o.m_units); }
+    Money operator-(Money o) const { return checked(m_units - o.m_units); }
     Money operator-() const { return fromUnits(-m_units); }
-    Money& operator+=(Money o) { m_units += o.m_units; return *this; }
-    Money& operator-=(Money o) { m_units -= o.m_units; return *this; }
+    Money& operator+=(Money o) { return *this = *this + o; }
+    Money& operator-=(Money o) { return *this = *this - o; }
     // Product with a quantity or rate, rounded half away from zero to 4 places.
     Money operator*(double factor) const;
     Money times(Money other) const;
-    Money dividedBy(Money other) const;  // other must not be zero
+    Money dividedBy(Money other) const;  // dividing by zero throws MoneyRangeError
     auto operator<=>(const Money&) const = default;
     bool isZero() const { return m_units == 0; }
 
 private:
+    // Both operands lie within ±kMaxUnits, so their sum cannot leave int64 first.
+    static Money checked(std::int64_t units);
     std::int64_t m_units = 0;
 };
 

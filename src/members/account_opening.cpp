@@ -262,24 +262,29 @@ AccountOpeningCheck AccountOpening::Check(const AccountOpeningInput& input)
         if (auto r = CheckDepositPoints(rule, plan.deposit))
             return refuse(*r);
 
-        switch (plan.tier.kind) {
-        case 1:
-            plan.credit = plan.deposit.times(Money::parse(plan.tier.yhl));
-            plan.hyjfCredited = plan.credit;
-            plan.bonus = plan.credit - plan.deposit;
-            break;
-        case 2:
-            plan.credit = plan.deposit;
-            plan.hyjfCredited = plan.deposit;
-            break;
-        case 3:
-            plan.credit = Money::fromUnits(plan.tier.zhje.units() *
-                                           (plan.deposit.wholePart() / plan.tier.ljxf.wholePart()));
-            plan.hyjfCredited = plan.deposit;
-            break;
+        try {
+            switch (plan.tier.kind) {
+            case 1:
+                plan.credit = plan.deposit.times(Money::parse(plan.tier.yhl));
+                plan.hyjfCredited = plan.credit;
+                plan.bonus = plan.credit - plan.deposit;
+                break;
+            case 2:
+                plan.credit = plan.deposit;
+                plan.hyjfCredited = plan.deposit;
+                break;
+            case 3:
+                plan.credit =
+                    plan.tier.zhje.times(Money::fromWhole(plan.deposit.wholePart() / plan.tier.ljxf.wholePart()));
+                plan.hyjfCredited = plan.deposit;
+                break;
+            }
+            if (const qint64 p = DepositPoints(rule, plan.deposit); p != 0)
+                plan.points = Money::fromWhole(p);
+        } catch (const MoneyRangeError&) {
+            // a deposit times the tier's rate beyond what an account can hold
+            return refuse(error(MoneyRangeText()));
         }
-        if (const qint64 p = DepositPoints(rule, plan.deposit); p != 0)
-            plan.points = Money::fromUnits(p * 10000);
     }
 
     if (!readBirthday(input.birthday, &plan.birthday))
@@ -360,7 +365,7 @@ QString AccountOpening::Open(const AccountOpeningPlan& plan, const PaymentValues
             }
         }
         t.commit();
-    } catch (const DbError& e) {
+    } catch (const std::exception& e) {
         const QString why = QString::fromUtf8(e.what());
         return why.isEmpty() ? QStringLiteral("数据库错误") : why;
     }

@@ -55,7 +55,11 @@ QString RechargeCreditText(const RechargeAccount& account, const QString& amount
     case 1: {
         bool ok = false;
         const Money rate = Money::parse(account.tier.yhl, &ok);
-        return ok ? amount.times(rate).toString() : currentCredit;
+        try {
+            return ok ? amount.times(rate).toString() : currentCredit;
+        } catch (const MoneyRangeError&) {
+            return currentCredit;
+        }
     }
     case 2:
         return amount.toString();
@@ -67,7 +71,11 @@ QString RechargeCreditText(const RechargeAccount& account, const QString& amount
         const qint64 s = step.wholePart();
         if ((a != 0 && a < s) || a % s != 0)
             return currentCredit;
-        return Money::fromUnits(account.tier.zhje.units() * (a / s)).toString();
+        try {
+            return account.tier.zhje.times(Money::fromWhole(a / s)).toString();
+        } catch (const MoneyRangeError&) {
+            return currentCredit;
+        }
     }
     default:
         return currentCredit;
@@ -101,7 +109,9 @@ RechargeCheck RechargeEngine::Check(const QString& cardNo, const QString& amount
     plan.kind = account.tier.kind;
 
     const QString amountTrimmed = amountText.trimmed();
-    if (!ReadTypedAmount(amountTrimmed, &plan.amount))
+    // An emptied or zero amount pays nothing, so it credits nothing either,
+    // whatever the credit box still shows from an earlier amount.
+    if (!ReadTypedAmount(amountTrimmed, &plan.amount) || plan.amount.isZero())
         return refuse(error(QStringLiteral("充值金额不正确！")));
     if (!ReadTypedAmount(creditText.trimmed(), &plan.credit))
         return refuse(error(QStringLiteral("实际充值不正确！")));
@@ -114,6 +124,13 @@ RechargeCheck RechargeEngine::Check(const QString& cardNo, const QString& amount
     if (auto r = CheckDepositPoints(rule, plan.amount))
         return refuse(*r);
     plan.points = DepositPoints(rule, plan.amount);
+    // The balance and the points after the recharge must stay in range.
+    try {
+        (void)(account.balance + plan.credit);
+        (void)Money::fromWhole(plan.points);
+    } catch (const MoneyRangeError&) {
+        return refuse(error(MoneyRangeText()));
+    }
     return check;
 }
 
@@ -149,7 +166,7 @@ QString RechargeEngine::Apply(const RechargePlan& plan, const PaymentValues& pay
              payment.columnStored(plan.amount).toDouble(), payment.columnCredit(plan.amount).toDouble(),
              payment.columnVoucher(plan.amount).toDouble()});
         t.commit();
-    } catch (const DbError& e) {
+    } catch (const std::exception& e) {
         const QString why = QString::fromUtf8(e.what());
         return why.isEmpty() ? QStringLiteral("数据库错误") : why;
     }

@@ -47,8 +47,20 @@ PaymentStep CheckSinglePayment(const QString& method, const QString& dueText, co
 PaymentStep CheckCombinedPayment(const PaymentParts& parts, const QString& dueText, bool storedEnabled,
                                  const QString& balanceText)
 {
-    const Money sum = Money::parse(parts.cash) + Money::parse(parts.stored) + Money::parse(parts.credit) +
-                      Money::parse(parts.voucher);
+    // Every part is read in range and summed checked: a part too large to read
+    // must not count as 0, nor a sum wrap round to the due.
+    Money sum;
+    try {
+        for (const QString* part : {&parts.cash, &parts.stored, &parts.credit, &parts.voucher}) {
+            bool ok = false;
+            const Money m = Money::parse(*part, &ok);
+            if (!ok || m < Money())
+                return refuse(MoneyRangeText());
+            sum += m;
+        }
+    } catch (const MoneyRangeError&) {
+        return refuse(MoneyRangeText());
+    }
     if (sum != Money::parse(dueText))
         return refuse(QStringLiteral("实收金额不等于应收金额！"));
     if (storedEnabled && Money::parse(parts.stored) > Money::parse(balanceText))

@@ -169,7 +169,8 @@ void install(QLineEdit* edit, FilterMode mode)
 void MakeNumberField(QLineEdit* edit, bool decimals)
 {
     install(edit, decimals ? FilterMode::NumberDecimal : FilterMode::Number);
-    const QRegularExpression re(decimals ? QStringLiteral("\\d{0,13}(\\.\\d{0,4})?") : QStringLiteral("\\d{0,13}"));
+    const QString whole = QStringLiteral("\\d{0,%1}").arg(kNumberFieldWholeDigits);
+    const QRegularExpression re(decimals ? whole + QStringLiteral("(\\.\\d{0,4})?") : whole);
     edit->setValidator(new QRegularExpressionValidator(re, edit));
 }
 
@@ -192,7 +193,8 @@ FieldNumber ReadFieldNumber(const QString& text, const QString& caption, bool wh
 {
     FieldNumber r;
     r.text = NormalizeDigits(text).trimmed();
-    static const QRegularExpression re(QStringLiteral("^\\d{1,13}(\\.\\d{1,4})?$"));
+    static const QRegularExpression re(
+        QStringLiteral("^\\d{1,%1}(\\.\\d{1,4})?$").arg(kNumberFieldWholeDigits));
     bool ok = re.match(r.text).hasMatch();
     if (ok) {
         r.value = r.text.toDouble(&ok);

@@ -12,9 +12,12 @@ class QWidget;
 // in full-width mode) read as their ASCII forms; everything else is kept.
 QString NormalizeDigits(const QString& text);
 
-// Longest text a number field takes: 13 whole digits, a point and 4 decimals
-// stay far inside what the exact money type holds.
-constexpr int kNumberFieldMaxLength = 18;
+// Longest text a number field takes: 10 whole digits, a point and 4 decimals.
+// Such a value, and the sum of a few of them, stays inside the exact money
+// type's range (11 whole digits), so a typed value never has to be refused
+// for its size alone and a sum of payment parts cannot leave the range.
+constexpr int kNumberFieldWholeDigits = 10;
+constexpr int kNumberFieldMaxLength = kNumberFieldWholeDigits + 1 + 4;
 
 // Number fields of the checkout and member dialogs: digits, Backspace and
 // (decimal fields) one point; no minus sign. Any other printable key is
@@ -38,7 +41,7 @@ void ExitDefault(QLineEdit* edit, const QString& defaultText);
 
 // The one parse before a number field's value is used or written. Accepts
 // plain non-negative numbers ("12", "0.5", full-width too); refuses a lone
-// ".", a trailing ".", a sign, letters, more than 4 decimals, more than 13
+// ".", a trailing ".", a sign, letters, more than 4 decimals, more than 10
 // whole digits, an empty text, and (wholeOnly) a fraction. On refusal error
 // holds the message.
 struct FieldNumber {

@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cmath>
+#include <functional>
+#include <limits>
 
 #include "app/branding.h"
 #include "app/password.h"
@@ -47,6 +50,72 @@ TEST(Formats, MoneyIsExact)
     Money::parse("-", &ok);
     EXPECT_FALSE(ok);
     EXPECT_TRUE(Money::parse("").isZero());
+}
+
+// Money holds ±99 999 999 999.9999. Text past that is refused when read, and
+// a sum, difference or product past it stops with MoneyRangeError: nothing
+// ever wraps round to a small or negative amount.
+TEST(Formats, MoneyRefusesOutOfRangeAndNeverWraps)
+{
+    struct ParseCase {
+        const char* text;
+        bool ok;
+        const char* shown;  // when ok
+    };
+    const ParseCase parses[] = {
+        {"99999999999.9999", true, "99999999999.9999"},
+        {"-99999999999.9999", true, "-99999999999.9999"},
+        {"99999999999.99994", true, "99999999999.9999"},  // a fifth decimal rounding down stays
+        {"99999999999.99995", false, ""},                 // rounding up would pass the limit
+        {"100000000000", false, ""},
+        {"999999999999999", false, ""},  // once read as -844674407370956
+        {"99999999999999999999999", false, ""},
+        {"-100000000000", false, ""},
+        {"0000000000000000001", true, "1"},  // leading zeros are no size
+    };
+    for (const ParseCase& c : parses) {
+        bool ok = !c.ok;
+        const Money m = Money::parse(QString::fromLatin1(c.text), &ok);
+        EXPECT_EQ(ok, c.ok) << c.text;
+        if (c.ok)
+            EXPECT_EQ(m.toString(), QString::fromLatin1(c.shown)) << c.text;
+        else
+            EXPECT_TRUE(m.isZero()) << c.text;
+    }
+
+    const Money max = Money::max();
+    const Money cent = Money::parse("0.0001");
+    const std::pair<const char*, std::function<Money()>> overflows[] = {
+        {"max + 0.0001", [&] { return max + cent; }},
+        {"-max - 0.0001", [&] { return -max - cent; }},
+        {"max += max", [&] { Money m = max; m += max; return m; }},
+        {"max * 1.0001", [&] { return max * 1.0001; }},
+        {"max x 2", [&] { return max.times(Money::parse("2")); }},
+        {"10^10 x 10^4 (price x quantity)", [] { return Money::parse("10000000000").times(Money::fromWhole(10000)); }},
+        {"x / 0", [] { return Money::parse("1").dividedBy(Money()); }},
+        {"x / 0.0001", [] { return Money::parse("99999999999").dividedBy(Money::parse("0.0001")); }},
+        {"from 1e20", [] { return Money::fromDouble(1e20); }},
+        {"from infinity", [] { return Money::fromDouble(std::numeric_limits<double>::infinity()); }},
+        {"from NaN", [] { return Money::fromDouble(std::nan("")); }},
+        {"whole 10^11", [] { return Money::fromWhole(100000000000LL); }},
+        {"stored text 1e15", [] { return Money::fromVariant(QStringLiteral("1e15")); }},
+    };
+    for (const auto& [what, op] : overflows)
+        EXPECT_THROW(op(), MoneyRangeError) << what;
+
+    // At the limits everything still works.
+    EXPECT_EQ((max - cent + cent).toString(), QStringLiteral("99999999999.9999"));
+    EXPECT_EQ((max * 1.0).toString(), QStringLiteral("99999999999.9999"));
+    EXPECT_EQ(Money::fromWhole(99999999999LL).toString(), QStringLiteral("99999999999"));
+    EXPECT_EQ(Money::fromDouble(99999999999.9999).toString(), QStringLiteral("99999999999.9999"));
+    EXPECT_EQ(Money::fromVariant(QStringLiteral("1e3")).toString(), QStringLiteral("1000"));
+    EXPECT_TRUE(Money::fromVariant(QStringLiteral("abc")).isZero());
+    try {
+        (void)(max + max);
+    } catch (const MoneyRangeError& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("数值超出范围"));
+    }
+    EXPECT_EQ(MoneyRangeText(), QStringLiteral("数值超出范围！"));
 }
 
 TEST(Formats, DatesRoundTrip)

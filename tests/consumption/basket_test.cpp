@@ -114,6 +114,23 @@ TEST_F(BasketTest, LinesCarryRateTotalsAndTheCard)
     EXPECT_EQ(BasketTotal().toString(), QStringLiteral("34.45"));  // 25 + 3 x 3.5 x 0.9
 }
 
+// A price at the field limit times the largest quantity leaves the money range:
+// the line is refused with nothing written (it once wrapped silently), and a
+// line that fits alone is refused when the basket's total would not fit.
+TEST_F(BasketTest, LinesPastTheMoneyRangeAreRefused)
+{
+    exec(QStringLiteral("INSERT INTO sp (id, spmc, dj, sl, dzl) VALUES ('BIG', '大件', 9999999999.9999, 0, 1)"));
+    const GoodsItem big = ReadGoods(QStringLiteral("BIG"));
+    EXPECT_THROW(AddBasketLine(big, QStringLiteral("A001"), 10000, QStringLiteral("1")), MoneyRangeError);
+    EXPECT_EQ(count(QStringLiteral("tempxf")), 0);
+    for (int i = 0; i < 9; ++i)
+        ASSERT_GT(AddBasketLine(big, QStringLiteral("A001"), 1, QStringLiteral("1")), 0);
+    EXPECT_EQ(BasketTotal().toString(), QStringLiteral("89999999999.9991"));
+    ASSERT_GT(AddBasketLine(big, QStringLiteral("A001"), 1, QStringLiteral("1")), 0);  // 99999999999.999
+    EXPECT_THROW(AddBasketLine(big, QStringLiteral("A001"), 1, QStringLiteral("1")), MoneyRangeError);
+    EXPECT_EQ(count(QStringLiteral("tempxf")), 10);
+}
+
 TEST_F(BasketTest, StockCountsWhatTheBasketHolds)
 {
     const QString towel = QStringLiteral("6902");  // stock 2

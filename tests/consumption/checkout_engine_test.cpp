@@ -342,6 +342,17 @@ TEST_F(CheckoutEngineTest, RefusalsComeBeforePaymentAndWriteNothing)
          }, kDiscountCard, {}, {}},
         {"amount not a number", [](CheckoutInput& in) { in.amountText = QStringLiteral("."); }, kDiscountCard,
          QStringLiteral("错误"), QStringLiteral("消费金额输入错误！")},
+        {"amount past the money range", [](CheckoutInput& in) { in.amountText = QStringLiteral("999999999999999"); },
+         kDiscountCard, QStringLiteral("错误"), QStringLiteral("消费金额输入错误！")},
+        {"cumulative amount would leave the range", [](CheckoutInput& in) {
+             in.cumulativeText = QStringLiteral("99999999999.9999");
+         }, kDiscountCard, QStringLiteral("错误"), MoneyRangeText()},
+        {"basket total past the range", [this](CheckoutInput& in) {
+             const Money big = Money::parse(QStringLiteral("99999999999"));
+             addLineRaw(in.cardNo, kCola, QStringLiteral("可乐"), big, 1, 1, big);
+             addLineRaw(in.cardNo, kCola, QStringLiteral("可乐"), big, 1, 1, big);
+             setSwitch(QStringLiteral("sfyxxs"), 1);
+         }, kDiscountCard, QStringLiteral("错误"), MoneyRangeText()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

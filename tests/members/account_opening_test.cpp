@@ -183,7 +183,8 @@ TEST_F(AccountOpeningTest, RefusesBeforeAnyPayment)
     exec(QStringLiteral("INSERT INTO hyxx (hykh, hyxm) VALUES ('A1', '旧会员')"));
     exec(QStringLiteral("INSERT INTO hyczk (hykh, kid) VALUES ('ORPHAN', 'T2')"));
     exec(QStringLiteral("INSERT INTO czk (id, kmc, yhzl, yhl, ljxf, zhje, yhzlid) VALUES "
-                        "('T4', '坏计次', '计次卡', '', 0, 10, 3), ('T5', '坏优惠', '存款优惠', 'abc', 0, 0, 1)"));
+                        "('T4', '坏计次', '计次卡', '', 0, 10, 3), ('T5', '坏优惠', '存款优惠', 'abc', 0, 0, 1), "
+                        "('T8', '大优惠', '存款优惠', '9999', 0, 0, 1)"));
     struct Case {
         const char* what;
         std::function<void(AccountOpeningInput&)> change;
@@ -209,6 +210,11 @@ TEST_F(AccountOpeningTest, RefusesBeforeAnyPayment)
          "错误", "储值卡优惠设置错误！"},
         {"kind-1 rate not a number", [](auto& in) { in.tierId = "T5"; }, "错误", "储值卡优惠设置错误！"},
         {"negative deposit", [](auto& in) { in.deposit = "-100"; }, "错误", "储值金额不正确！"},
+        // once stored as a negative balance
+        {"15-digit deposit", [](auto& in) { in.deposit = "999999999999999"; }, "错误", "储值金额不正确！"},
+        {"deposit x rate past the money range",
+         [](auto& in) { in.tierId = "T8"; in.deposit = "9999999999"; }, "错误", "数值超出范围！"},
+        {"15-digit points", [](auto& in) { in.points = "999999999999999"; }, "错误", "会员积分不正确！"},
         {"incomplete birthday", [](auto& in) { in.birthday = "1990-05-  "; }, "错误", "出生日期不正确！"},
         {"impossible birthday", [](auto& in) { in.birthday = "1990-02-30"; }, "错误", "出生日期不正确！"},
     };

@@ -79,7 +79,6 @@ TEST_F(RechargeTest, RaisesBothBalancesAndRecordsThePayment)
         {"kind 1, credit typed over", "K1", "200", "250", 300 + 250, 200, 250, 50},
         {"kind 2, 0.2 onto 0.1", "K2", "0.2", "0.2", 0.3, 0.2, 0.2, 0},
         {"count, 300", "K3", "300", "30", 5 + 30, 300, 300, 0},
-        {"amount 0", "K2", "0", "0", 0.3, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -122,6 +121,7 @@ TEST_F(RechargeTest, RefusesBeforeThePayment)
     addCard(QStringLiteral("BADSTEP"), QStringLiteral("T4"), 0);
     addCard(QStringLiteral("BADRATE"), QStringLiteral("T5"), 0);
     addCard(QStringLiteral("ZERORATE"), QStringLiteral("T6"), 0);
+    addCard(QStringLiteral("FULL"), QStringLiteral("T2"), 99999999999.0);
     struct Case {
         const char* what;
         QString card, amount, title, text;
@@ -140,6 +140,12 @@ TEST_F(RechargeTest, RefusesBeforeThePayment)
         {"discount card", "D1", "100", "错误", "该会员卡是折扣卡，不能充值！"},
         {"tier row missing", "NOTIER", "100", "错误", "请先设置储值卡优惠方式！"},
         {"no such member", "NONE", "100", "错误", "该会员卡账户不存在，不能充值！"},
+        // an emptied or zero amount pays nothing: the credit box's 10 must not be credited
+        {"amount emptied", "K1", "  ", "错误", "充值金额不正确！"},
+        {"amount 0", "K2", "0", "错误", "充值金额不正确！"},
+        {"count card, amount 0", "K3", "0.0", "错误", "充值金额不正确！"},
+        {"amount past the money range", "K1", "100000000000", "错误", "充值金额不正确！"},
+        {"balance would leave the money range", "FULL", "10", "错误", "数值超出范围！"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
