@@ -26,17 +26,26 @@ IniFile::IniFile(const QString& path) : m_path(path)
         const int eq = line.indexOf(QLatin1Char('='));
         if (eq <= 0 || !current)
             continue;
-        current->entries.append({line.left(eq).trimmed(), line.mid(eq + 1).trimmed()});
+        QString value = line.mid(eq + 1).trimmed();
+        // A value in a pair of quotes is the text between them.
+        if (value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
+            value.back() == value.front())
+            value = value.mid(1, value.size() - 2);
+        current->entries.append({line.left(eq).trimmed(), value});
     }
 }
 
+// A section written twice counts once, at its first place: reading and writing
+// must meet in the same one.
 QString IniFile::value(const QString& section, const QString& key, const QString& def) const
 {
     for (const Section& s : m_sections)
-        if (s.name.compare(section, Qt::CaseInsensitive) == 0)
+        if (s.name.compare(section, Qt::CaseInsensitive) == 0) {
             for (const auto& e : s.entries)
                 if (e.first.compare(key, Qt::CaseInsensitive) == 0)
                     return e.second;
+            return def;
+        }
     return def;
 }
 
@@ -44,7 +53,7 @@ void IniFile::setValue(const QString& section, const QString& key, const QString
 {
     Section* target = nullptr;
     for (Section& s : m_sections)
-        if (s.name.compare(section, Qt::CaseInsensitive) == 0)
+        if (!target && s.name.compare(section, Qt::CaseInsensitive) == 0)
             target = &s;
     if (!target) {
         m_sections.append({section, {}});

@@ -5,6 +5,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <exception>
+#include <stdexcept>
 
 #include "app/clock.h"
 #include "app/shared_values.h"
@@ -72,6 +73,10 @@ QString ConsumptionIdFor(const QDate& day)
                 seq = last + 1;
         }
     }
+    // Five digits a day: a sixth would make a longer number that sorts and
+    // compares wrongly, and every later checkout of the day would repeat it.
+    if (seq > 99999)
+        throw std::runtime_error("今日消费单号已用完，不能再结账！");
     return t + QString::number(seq);
 }
 }  // namespace

@@ -24,7 +24,8 @@
 
 // The consumption number of a new consumption today: yyyyMMdd followed by the daily
 // sequence from 10001. Only numbers that begin with today's date count. Used by the
-// count-card checkout too; call it inside the writing transaction.
+// count-card checkout too; call it inside the writing transaction. Past 99999
+// it throws "今日消费单号已用完，不能再结账！" so the transaction writes nothing.
 QString NewConsumptionId();
 
 // Whether q more of the goods spid may go into the basket: always when selling

@@ -250,7 +250,8 @@ AccountOpeningCheck AccountOpening::Check(const AccountOpeningInput& input)
         if (!found || !kindFits)
             return refuse(error(QStringLiteral("请先设置储值卡优惠方式！")));
         const QString depositText = input.deposit.trimmed();
-        if (!ReadTypedAmount(depositText, &plan.deposit))
+        // An emptied deposit is no deposit of 0: the card would open with nothing paid.
+        if (depositText.isEmpty() || !ReadTypedAmount(depositText, &plan.deposit))
             return refuse(error(QStringLiteral("储值金额不正确！")));
         if (input.cardType == CardType::Count) {
             if (auto r = CheckCountCardAmount(plan.tier, plan.deposit, depositText))

@@ -37,13 +37,15 @@ LoginOutcome OperatorLogin(const QString& name, const QString& password)
     if (name.trimmed().isEmpty())
         return LoginOutcome::EmptyName;
     QSqlQuery q;
-    DataModule5->OpenSql(QStringLiteral("SELECT mm, id FROM gly WHERE glymc = ? ORDER BY id"), {name}, q);
+    DataModule5->OpenSql(QStringLiteral("SELECT mm, id, glymc FROM gly WHERE glymc = ? ORDER BY id"), {name}, q);
     if (!q.isActive() || !q.next())
         return LoginOutcome::Refused;
     if (!VerifyPassword(password, q.value(0).toString()))
         return LoginOutcome::Refused;
     const QString id = q.value(1).toString().trimmed();
-    OperatorName = name.trimmed();
+    // The name as the operator list holds it, not as typed ("ADMIN" logs in as admin):
+    // every row written and every report by operator compares with it.
+    OperatorName = q.value(2).toString().trimmed();
     OperatorRights = LoadRights(id);
     WriteLog(QStringLiteral("操作员：") + OperatorName + QStringLiteral("登录系统"));
     return LoginOutcome::Ok;

@@ -76,6 +76,20 @@ TEST_F(CheckoutEngineTest, NewConsumptionIdNumbersByDayPrefix)
     }
 }
 
+// The day's numbers run to 99999; past that the checkout is refused with
+// nothing written, instead of writing a longer number that every later
+// checkout of the day would repeat.
+TEST_F(CheckoutEngineTest, PastTheDaysLastNumberNothingIsWritten)
+{
+    exec(QStringLiteral("INSERT INTO xfxx (id, hykh) VALUES ('2026121499999', ?)"), {kDiscountCard});
+    addLine(kDiscountCard, kCola, 1);
+    const CheckoutResult r = engine.settle(inputFor(kDiscountCard), std::nullopt);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, QStringLiteral("今日消费单号已用完，不能再结账！"));
+    EXPECT_EQ(count(QStringLiteral("xfxx")), 1);
+    EXPECT_EQ(count(QStringLiteral("xfsp")), 0);
+}
+
 TEST_F(CheckoutEngineTest, DiscountCardWritesEveryRow)
 {
     const qint64 line1 = addLineRaw(kDiscountCard, kCola, QStringLiteral("可乐"), Money::parse("50"), 2, 0.9, Money::parse("90"));

@@ -85,7 +85,8 @@ TEST_F(AccountOpeningTest, WritesTheAccountOfEachCardTypeAndTierKind)
         {"count, 300 by voucher", CardType::Count, "T3", "300", paid("4"), true, 30, 300, 300, 0, 0, 0, 0, 300},
         {"count, 100", CardType::Count, "T3", "100", paid("1"), true, 10, 100, 100, 0, 100, 0, 0, 0},
         {"count, 0", CardType::Count, "T3", "0", PaymentValues::none(), false, 0, 0, 0, 0, 0, 0, 0, 0},
-        {"kind 1, blank deposit", CardType::StoredValue, "T1", "", PaymentValues::none(), false, 0, 0, 0, 0, 0, 0,
+        // typed 0 (an emptied deposit is refused: see the refusals)
+        {"kind 1, deposit 0", CardType::StoredValue, "T1", "0", PaymentValues::none(), false, 0, 0, 0, 0, 0, 0,
          0, 0},
     };
     for (const Case& c : cases) {
@@ -210,6 +211,7 @@ TEST_F(AccountOpeningTest, RefusesBeforeAnyPayment)
          "错误", "储值卡优惠设置错误！"},
         {"kind-1 rate not a number", [](auto& in) { in.tierId = "T5"; }, "错误", "储值卡优惠设置错误！"},
         {"negative deposit", [](auto& in) { in.deposit = "-100"; }, "错误", "储值金额不正确！"},
+        {"deposit emptied", [](auto& in) { in.deposit = "  "; }, "错误", "储值金额不正确！"},
         // once stored as a negative balance
         {"15-digit deposit", [](auto& in) { in.deposit = "999999999999999"; }, "错误", "储值金额不正确！"},
         {"deposit x rate past the money range",

@@ -60,6 +60,20 @@ TEST_F(LoginTest, OutcomesByNameAndPassword)
             << c.name << "/" << c.password;
 }
 
+// The name is matched without regard to case, and the operator is then known by
+// the name the operator list holds: every row and log line written carries it.
+TEST_F(LoginTest, OperatorIsKnownByTheStoredName)
+{
+    const std::pair<const char*, const char*> cases[] = {{"ADMIN", "admin"}, {"Admin", "admin"}, {"admin", "admin"}};
+    for (const auto& [typed, stored] : cases) {
+        exec(QStringLiteral("DELETE FROM rz"));
+        ASSERT_EQ(OperatorLogin(QString::fromLatin1(typed), QString()), LoginOutcome::Ok) << typed;
+        EXPECT_EQ(OperatorName, QString::fromLatin1(stored)) << typed;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT rznr FROM rz")).toString(),
+                  QStringLiteral("操作员：admin登录系统")) << typed;
+    }
+}
+
 TEST_F(LoginTest, RightsFromQxRowOrAllRefusedWithoutOne)
 {
     ASSERT_EQ(OperatorLogin(QStringLiteral("小李"), QStringLiteral("li123")), LoginOutcome::Ok);
