@@ -360,6 +360,8 @@ void TFrmHYXF::clearMember()
     for (const char* c : {"hykh", "balance", "yddh", "hyxm", "hyje", "qtxx", "klxmc", "xfcs", "kmc", "kzt", "lxdz",
                           "dwzy", "dzyj", "zjlx", "zjhm"})
         PanelValue(QLatin1String(c))->clear();
+    // The remark belongs to the member shown: it goes with the panel.
+    bsSkinMemo1->clear();
     historyModel->Clear();
     setRow(historyFooter, 0, {QStringLiteral("合计："), QString(), QString()});
     clearGoods();
@@ -648,6 +650,11 @@ void TFrmHYXF::BackClick()
 
 void TFrmHYXF::SaveRemarkClick()
 {
+    if (ShownCardNo().isEmpty()) {
+        // No member shown: there is nobody to save the remark for.
+        ShowMessage(this, QStringLiteral("提示"), QStringLiteral("会员卡号不能为空！"));
+        return;
+    }
     const QString error = SaveMemberRemark(ShownCardNo(), bsSkinMemo1->toPlainText());
     if (!error.isEmpty()) {
         ShowMessage(this, QStringLiteral("错误"), QStringLiteral("操作失败，数据未保存：") + error);

@@ -115,6 +115,12 @@ TEST_F(ConsumptionWindowTest, FailedLookupClearsTheMember)
     EXPECT_EQ(page->CurrentCardType, QStringLiteral("0"));  // kept, as by "清除会员信息"
     click("Button7");
     EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("不能增加消费，请选择会员")});
+    // The remark editor cleared with the panel; saving it without a member is refused.
+    EXPECT_TRUE(page->findChild<QPlainTextEdit*>(QStringLiteral("bsSkinMemo1"))->toPlainText().isEmpty());
+    prompt.clear();
+    page->SaveRemarkClick();
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("会员卡号不能为空！")});
+    prompt.clear();
 
     lookup(fixture::kDiscountCard);
     click("Button4");
