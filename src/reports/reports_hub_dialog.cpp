@@ -6,6 +6,7 @@
 #include "app/rights.h"
 #include "reports/exchange_stats_form.h"
 #include "reports/goods_consumption_form.h"
+#include "reports/member_consumption_form.h"
 #include "reports/overall_stats_form.h"
 #include "reports/recharge_stats_form.h"
 #include "reports/staff_commission_form.h"
@@ -67,8 +68,8 @@ void TFrmTJBB::bsSkinXFormButton1Click()
 
 void TFrmTJBB::bsSkinXFormButton2Click()
 {
-    if (!CheckRight(QStringLiteral("hyxfbb"), this))
-        return;
+    if (CheckRight(QStringLiteral("hyxfbb"), this))
+        openReport<TFrmHYXFTJ>(this);
 }
 
 void TFrmTJBB::bsSkinXFormButton3Click()
