@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite
           qt6-translations-l10n libsodium-dev libicu-dev libxlsxwriter-dev zlib1g-dev libgtest-dev
-          fonts-noto-cjk sqlite3 libsqlite3-dev xvfb xauth unzip)
+          fonts-noto-cjk sqlite3 libsqlite3-dev unzip)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

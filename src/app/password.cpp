@@ -5,6 +5,8 @@
 #include <QByteArray>
 
 namespace {
+bool hashFails = false;
+
 bool initSodium()
 {
     static const bool ok = sodium_init() >= 0;
@@ -12,9 +14,13 @@ bool initSodium()
 }
 }  // namespace
 
+QString PasswordHashFailedText() { return QStringLiteral("密码无法加密"); }
+
+void SetPasswordHashFailsForTests(bool fails) { hashFails = fails; }
+
 QString HashPassword(const QString& plain)
 {
-    if (!initSodium())
+    if (hashFails || !initSodium())
         return {};
     const QByteArray pw = plain.trimmed().toUtf8();
     char out[crypto_pwhash_STRBYTES];

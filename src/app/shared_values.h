@@ -71,3 +71,7 @@ inline TFrmMRTX* FrmMRTX = nullptr;
 // Value of a "key=value" line list; absent keys read as empty.
 QString ListValue(const QStringList& list, const QString& key);
 void SetListValue(QStringList& list, const QString& key, const QString& value);
+
+// Longest card number the program stores or looks up: room for printed,
+// magnetic and chip card numbers, and a clear limit for what is typed.
+constexpr int kCardNoMaxLength = 30;

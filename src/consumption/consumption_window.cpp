@@ -103,6 +103,7 @@ void TFrmHYXF::buildUi()
     auto* search = new QHBoxLayout;
     search->addWidget(new QLabel(QStringLiteral("请输入会员编号或姓名"), this));
     bsSkinEdit1 = new QLineEdit(this);
+    bsSkinEdit1->setMaxLength(kCardNoMaxLength);
     bsSkinEdit1->setObjectName(QStringLiteral("bsSkinEdit1"));
     bsSkinEdit1->setMinimumWidth(200);
     search->addWidget(bsSkinEdit1);

@@ -233,6 +233,8 @@ AccountOpeningCheck AccountOpening::Check(const AccountOpeningInput& input)
 
     if (plan.cardNo.isEmpty())
         return refuse(error(QStringLiteral("会员卡号不能为空！")));
+    if (plan.cardNo.size() > kCardNoMaxLength)
+        return refuse(error(QStringLiteral("会员卡号不能超过%1位！").arg(kCardNoMaxLength)));
     if (plan.name.isEmpty())
         return refuse(error(QStringLiteral("会员姓名不能为空！")));
     if (withAccount && input.password.trimmed() != input.confirmPassword.trimmed())
@@ -294,6 +296,12 @@ AccountOpeningCheck AccountOpening::Check(const AccountOpeningInput& input)
         return refuse(error(QStringLiteral("加入日期不正确！")));
     if (input.hasExpiry && !input.expiry.isValid())
         return refuse(error(QStringLiteral("会员有效期不正确！")));
+    // Hashed before any payment: a card must never open with an empty password.
+    if (withAccount) {
+        plan.passwordHash = HashPassword(input.confirmPassword.trimmed());
+        if (!IsPasswordHash(plan.passwordHash))
+            return refuse(error(PasswordHashFailedText()));
+    }
     return check;
 }
 
@@ -318,7 +326,7 @@ QString AccountOpening::Open(const AccountOpeningPlan& plan, const PaymentValues
             DataModule5->Exec(
                 QStringLiteral("INSERT INTO hyczk (hykh, kid, kzt, khrq, mm, dqje, bz, jzzt, jzrq, zdsj, fdid) "
                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {plan.cardNo, plan.tier.id, state, joinDate, HashPassword(in.confirmPassword.trimmed()),
+                {plan.cardNo, plan.tier.id, state, joinDate, plan.passwordHash,
                  plan.credit.toDouble(), remark, expiryFlag, expiry, upgrade, stamp});
             DataModule5->Exec(
                 QStringLiteral("INSERT INTO hyjf (hykh, yhje, sjjf, jfrq, jfje, czy, fdid, qtbz, xj, czk, xyk, djq) "

@@ -124,6 +124,7 @@ struct AccountOpeningPlan {
     Money hyjfCredited;  // `hyjf.sjjf`
     Money bonus;       // `hyjf.yhje`
     Money points;      // opening points (the typed ones, or those the deposit earns)
+    QString passwordHash;  // the card password's hash (stored-value and count cards)
     // A payment is taken only for a stored-value or count card with a deposit.
     bool needsPayment() const { return cardType() != CardType::Discount && !deposit.isZero(); }
     CardType cardType() const { return input.cardType; }

@@ -88,6 +88,7 @@ TFormTJHY::TFormTJHY(QWidget* owner) : Tmain(owner)
     auto* upperLay = new QVBoxLayout(upper);
     auto* head = new QGridLayout;
     edtCardNo = lineEdit("edtCardNo", upper);
+    edtCardNo->setMaxLength(kCardNoMaxLength);
     edtName = lineEdit("edtName", upper);
     bsSkinComboBox6 = new QComboBox(upper);
     bsSkinComboBox6->setObjectName(QStringLiteral("bsSkinComboBox6"));
@@ -404,6 +405,8 @@ void TFormTJHY::bsSkinDateEdit3Change() { m_birthdayMark = true; }
 
 void TFormTJHY::ReferrerFindClick()
 {
+    // Each opening lists every member, whatever an earlier search left typed.
+    edtReferrerSearch->clear();
     pnlReferrer->show();
     ReferrerQueryClick();
     edtReferrerSearch->setFocus();
@@ -435,10 +438,16 @@ void TFormTJHY::ReferrerOkClick()
     if (!current.isValid())
         return;
     edtReferrer->setText(m_referrerModel->index(current.row(), 0).data().toString().trimmed());
-    pnlReferrer->hide();
+    ReferrerCloseClick();
 }
 
-void TFormTJHY::ReferrerCloseClick() { pnlReferrer->hide(); }
+void TFormTJHY::ReferrerCloseClick()
+{
+    pnlReferrer->hide();
+    // A list still fetching keeps a read open, which would stop this counter's
+    // save once another counter has written.
+    m_referrerModel->clear();
+}
 
 AccountOpeningInput TFormTJHY::gather() const
 {

@@ -1,6 +1,7 @@
 #include "members/member_modification.h"
 
 #include <QSqlQuery>
+#include <stdexcept>
 
 #include "app/clock.h"
 #include "app/password.h"
@@ -164,7 +165,10 @@ MemberModificationOutcome ModifyMember(const MemberModificationInput& in)
             accountValues << in.levelId << points.toDouble();
         } else if (!in.password.trimmed().isEmpty() || !in.confirmPassword.trimmed().isEmpty()) {
             accountSql += QStringLiteral(", mm = ?");
-            accountValues << HashPassword(in.confirmPassword.trimmed());
+            const QString hash = HashPassword(in.confirmPassword.trimmed());
+            if (!IsPasswordHash(hash))
+                throw std::runtime_error(PasswordHashFailedText().toStdString());
+            accountValues << hash;
         }
         accountSql += QStringLiteral(" WHERE hykh = ?");
         accountValues << card;

@@ -80,7 +80,7 @@ SaveResult Save(const OperatorEdit& e)
         if (hash.isEmpty()) {
             SaveResult r;
             r.kind = SaveResult::Failed;
-            r.message = QStringLiteral("密码无法加密");
+            r.message = PasswordHashFailedText();
             return r;
         }
     }

@@ -193,6 +193,8 @@ TEST_F(AccountOpeningTest, RefusesBeforeAnyPayment)
     };
     const QList<Case> cases = {
         {"blank card", [](auto& in) { in.cardNo = "  "; }, "错误", "会员卡号不能为空！"},
+        {"card number past the limit", [](auto& in) { in.cardNo = QString(31, QLatin1Char('7')); }, "错误",
+         "会员卡号不能超过30位！"},
         {"blank name", [](auto& in) { in.name = " "; }, "错误", "会员姓名不能为空！"},
         {"passwords differ", [](auto& in) { in.confirmPassword = "124"; }, "错误", "密码不一致！"},
         {"existing card, other case", [](auto& in) { in.cardNo = "a1"; }, "错误", "会员卡号重复！"},
@@ -219,12 +221,15 @@ TEST_F(AccountOpeningTest, RefusesBeforeAnyPayment)
         {"15-digit points", [](auto& in) { in.points = "999999999999999"; }, "错误", "会员积分不正确！"},
         {"incomplete birthday", [](auto& in) { in.birthday = "1990-05-  "; }, "错误", "出生日期不正确！"},
         {"impossible birthday", [](auto& in) { in.birthday = "1990-02-30"; }, "错误", "出生日期不正确！"},
+        // a card must never open with an empty password hash
+        {"password cannot be hashed", [](auto&) { SetPasswordHashFailsForTests(true); }, "错误", "密码无法加密"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         AccountOpeningInput in = input(CardType::StoredValue, QStringLiteral("T1"), QStringLiteral("100"));
         c.change(in);
         const AccountOpeningCheck check = AccountOpening::Check(in);
+        SetPasswordHashFailsForTests(false);
         ASSERT_TRUE(check.refusal);
         EXPECT_EQ(check.refusal->title, c.title);
         EXPECT_EQ(check.refusal->text, c.text);

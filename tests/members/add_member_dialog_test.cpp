@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 #include "app/shared_values.h"
@@ -106,6 +107,27 @@ TEST_F(AddMemberDialogTest, RefusalsComeBeforeThePaymentAndACancelledPaymentWrit
     EXPECT_FALSE(paymentOpenedOnRefusal);
     EXPECT_DOUBLE_EQ(scalar("SELECT knje FROM hyxx WHERE hykh = 'C100'").toDouble(), 30);
     EXPECT_EQ(count("hyjf"), 1);
+}
+
+TEST_F(AddMemberDialogTest, ReferrerSearchListsEveryMemberEachTimeItOpens)
+{
+    exec(QStringLiteral("INSERT INTO hyxx (hykh, hyxm) VALUES ('R1', '王五'), ('R2', '李四')"));
+    TFormTJHY dlg;
+    WorkModal([&](QWidget* w) {
+        auto* grid = Child<QTableView>(w, "grdReferrer");
+        QTest::mouseClick(Child<QPushButton>(w, "btnFindReferrer"), Qt::LeftButton);
+        EXPECT_EQ(grid->model()->rowCount(), 2);
+        TypeInto(w, "edtReferrerSearch", QStringLiteral("王"));
+        QTest::mouseClick(Child<QPushButton>(w, "btnReferrerQuery"), Qt::LeftButton);
+        EXPECT_EQ(grid->model()->rowCount(), 1);
+        QTest::mouseClick(Child<QPushButton>(w, "btnReferrerClose"), Qt::LeftButton);
+        // opened again: every member, not what the last search left
+        QTest::mouseClick(Child<QPushButton>(w, "btnFindReferrer"), Qt::LeftButton);
+        EXPECT_EQ(grid->model()->rowCount(), 2);
+        EXPECT_TRUE(Child<QLineEdit>(w, "edtReferrerSearch")->text().isEmpty());
+        QTest::keyClick(w, Qt::Key_F4);
+    });
+    EXPECT_EQ(dlg.exec(), 0);
 }
 
 TEST_F(AddMemberDialogTest, DiscountCardNeedsNoPaymentAndF4Cancels)

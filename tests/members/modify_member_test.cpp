@@ -232,6 +232,18 @@ TEST_F(ModifyMemberTest, NothingIsWrittenWithoutTheAccountOrWhenAWriteFails)
     EXPECT_TRUE(f->isVisible());
     EXPECT_FALSE(ResultFlag);
     EXPECT_EQ(value("SELECT hyxm FROM hyxx WHERE hykh = ?", "D1").toString(), QStringLiteral("张三"));
+
+    // A new card password that cannot be hashed is never stored as an empty one.
+    prompt.clear();
+    SetPasswordHashFailsForTests(true);
+    auto p = form(QStringLiteral("S1"));
+    p->edtPassword->setText(QStringLiteral("abc"));
+    p->edtPassword2->setText(QStringLiteral("abc"));
+    p->Button1Click();
+    SetPasswordHashFailsForTests(false);
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.shown[0].text, QStringLiteral("操作失败，数据未保存：密码无法加密"));
+    EXPECT_TRUE(VerifyPassword(QStringLiteral("123"), value("SELECT mm FROM hyczk WHERE hykh = ?", "S1").toString()));
 }
 
 TEST_F(ModifyMemberTest, TheListShowsOnlyTheModifiedMember)
