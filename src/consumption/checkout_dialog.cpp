@@ -38,36 +38,6 @@
 #include "app/receipt_settings.h"
 #include "consumption/receipt_preview_form.h"
 
-namespace {
-
-QTableView* makeView(QWidget* parent, const char* name, QStandardItemModel*& model, const QStringList& headers)
-{
-    auto* v = MakeReadOnlyGrid(parent);
-    v->setObjectName(QLatin1String(name));
-    model = new QStandardItemModel(0, headers.size(), v);
-    model->setHorizontalHeaderLabels(headers);
-    v->setModel(model);
-    return v;
-}
-
-QLabel* caption(const QString& text, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
-QLabel* value(const char* name, QWidget* parent)
-{
-    auto* l = new QLabel(parent);
-    l->setObjectName(QLatin1String(name));
-    l->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
-    l->setMinimumWidth(110);
-    return l;
-}
-
-}  // namespace
-
 TFrmADDHYXF::TFrmADDHYXF(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("TFrmADDHYXF"));
@@ -80,31 +50,31 @@ TFrmADDHYXF::TFrmADDHYXF(QWidget* owner) : QDialog(owner)
     // Member values.
     auto* memberBox = new QGroupBox(QStringLiteral("会员信息"), this);
     auto* mg = new QGridLayout(memberBox);
-    bsSkinStdLabel12 = value("bsSkinStdLabel12", memberBox);
-    bsSkinStdLabel17 = value("bsSkinStdLabel17", memberBox);
-    bsSkinStdLabel21 = value("bsSkinStdLabel21", memberBox);
+    bsSkinStdLabel12 = ValueLabel("bsSkinStdLabel12", memberBox);
+    bsSkinStdLabel17 = ValueLabel("bsSkinStdLabel17", memberBox);
+    bsSkinStdLabel21 = ValueLabel("bsSkinStdLabel21", memberBox);
     bsSkinStdLabel22 = new QLabel(memberBox);
     bsSkinStdLabel22->setObjectName(QStringLiteral("bsSkinStdLabel22"));
     bsSkinStdLabel22->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    bsSkinStdLabel23 = value("bsSkinStdLabel23", memberBox);
+    bsSkinStdLabel23 = ValueLabel("bsSkinStdLabel23", memberBox);
     bsSkinStdLabel25 = new QLabel(memberBox);
     bsSkinStdLabel25->setObjectName(QStringLiteral("bsSkinStdLabel25"));
     bsSkinStdLabel25->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    bsSkinStdLabel26 = value("bsSkinStdLabel26", memberBox);
-    bsSkinStdLabel27 = value("bsSkinStdLabel27", memberBox);
+    bsSkinStdLabel26 = ValueLabel("bsSkinStdLabel26", memberBox);
+    bsSkinStdLabel27 = ValueLabel("bsSkinStdLabel27", memberBox);
     bsSkinStdLabel12->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     bsSkinStdLabel17->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    mg->addWidget(caption(QStringLiteral("会员卡号："), memberBox), 0, 0);
+    mg->addWidget(CaptionLabel(QStringLiteral("会员卡号："), memberBox), 0, 0);
     mg->addWidget(bsSkinStdLabel12, 0, 1);
-    mg->addWidget(caption(QStringLiteral("会员姓名："), memberBox), 0, 2);
+    mg->addWidget(CaptionLabel(QStringLiteral("会员姓名："), memberBox), 0, 2);
     mg->addWidget(bsSkinStdLabel17, 0, 3);
-    mg->addWidget(caption(QStringLiteral("会员级别："), memberBox), 0, 4);
+    mg->addWidget(CaptionLabel(QStringLiteral("会员级别："), memberBox), 0, 4);
     mg->addWidget(bsSkinStdLabel21, 0, 5);
     mg->addWidget(bsSkinStdLabel22, 1, 0);
     mg->addWidget(bsSkinStdLabel23, 1, 1);
     mg->addWidget(bsSkinStdLabel25, 1, 2);
     mg->addWidget(bsSkinStdLabel26, 1, 3);
-    mg->addWidget(caption(QStringLiteral("累计金额："), memberBox), 1, 4);
+    mg->addWidget(CaptionLabel(QStringLiteral("累计金额："), memberBox), 1, 4);
     mg->addWidget(bsSkinStdLabel27, 1, 5);
     bsSkinStdLabel11 = new QLabel(memberBox);
     bsSkinStdLabel11->setObjectName(QStringLiteral("bsSkinStdLabel11"));
@@ -190,7 +160,7 @@ TFrmADDHYXF::TFrmADDHYXF(QWidget* owner) : QDialog(owner)
     bsSkinPanel3->hide();
     gv->addWidget(bsSkinPanel3, 1);
 
-    DBGridEh1 = makeView(goodsBox, "DBGridEh1", m_basket,
+    DBGridEh1 = MakeItemGrid(goodsBox, "DBGridEh1", m_basket,
                          {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单价"),
                           QStringLiteral("打折率"), QStringLiteral("数量"), QStringLiteral("折合单价"),
                           QStringLiteral("合计金额")});
@@ -214,7 +184,7 @@ TFrmADDHYXF::TFrmADDHYXF(QWidget* owner) : QDialog(owner)
     bsSkinCalcCurrencyEdit1->setObjectName(QStringLiteral("bsSkinCalcCurrencyEdit1"));
     MakeNumberField(bsSkinCalcCurrencyEdit1, true);
     bsSkinCalcCurrencyEdit1->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    cg->addWidget(caption(QStringLiteral("此次消费金额共计："), controls), 0, 0);
+    cg->addWidget(CaptionLabel(QStringLiteral("此次消费金额共计："), controls), 0, 0);
     cg->addWidget(bsSkinCalcCurrencyEdit1, 0, 1);
     auto* ruleRow = new QHBoxLayout;
     ruleRow->addWidget(new QLabel(QStringLiteral("消费"), controls));
@@ -228,11 +198,11 @@ TFrmADDHYXF::TFrmADDHYXF(QWidget* owner) : QDialog(owner)
     bsSkinDateEdit2 = new QDateEdit(Today(), controls);
     bsSkinDateEdit2->setObjectName(QStringLiteral("bsSkinDateEdit2"));
     bsSkinDateEdit2->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    cg->addWidget(caption(QStringLiteral("消费日期："), controls), 0, 3);
+    cg->addWidget(CaptionLabel(QStringLiteral("消费日期："), controls), 0, 3);
     cg->addWidget(bsSkinDateEdit2, 0, 4);
     Edit1 = new QLineEdit(controls);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    cg->addWidget(caption(QStringLiteral("消费备注："), controls), 1, 0);
+    cg->addWidget(CaptionLabel(QStringLiteral("消费备注："), controls), 1, 0);
     auto* remarkRow = new QHBoxLayout;
     remarkRow->addWidget(Edit1, 1);
     remarkRow->addWidget(button(bsSkinButton1, "bsSkinButton1", QStringLiteral("编辑"), controls));

@@ -23,17 +23,6 @@
 #include "widgets/form_placement.h"
 #include "widgets/sql_list_model.h"
 
-namespace {
-QLabel* value(const char* name, QWidget* parent, const char* colour = "blue")
-{
-    auto* l = new QLabel(parent);
-    l->setObjectName(QLatin1String(name));
-    l->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(QLatin1String(colour)));
-    l->setMinimumWidth(90);
-    return l;
-}
-}  // namespace
-
 TFrmADDHYXF_CS::TFrmADDHYXF_CS(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("TFrmADDHYXF_CS"));
@@ -44,10 +33,10 @@ TFrmADDHYXF_CS::TFrmADDHYXF_CS(QWidget* owner) : QDialog(owner)
 
     auto* memberBox = new QGroupBox(QStringLiteral("会员信息"), this);
     auto* mg = new QGridLayout(memberBox);
-    bsSkinStdLabel29 = value("bsSkinStdLabel29", memberBox, "red");
-    bsSkinStdLabel4 = value("bsSkinStdLabel4", memberBox, "red");
-    bsSkinStdLabel6 = value("bsSkinStdLabel6", memberBox);
-    bsSkinStdLabel7 = value("bsSkinStdLabel7", memberBox);
+    bsSkinStdLabel29 = ValueLabel("bsSkinStdLabel29", memberBox, "red", 90);
+    bsSkinStdLabel4 = ValueLabel("bsSkinStdLabel4", memberBox, "red", 90);
+    bsSkinStdLabel6 = ValueLabel("bsSkinStdLabel6", memberBox, "blue", 90);
+    bsSkinStdLabel7 = ValueLabel("bsSkinStdLabel7", memberBox, "blue", 90);
     AddCaptioned(mg, QStringLiteral("会员卡号："), bsSkinStdLabel29, 0, 0);
     AddCaptioned(mg, QStringLiteral("会员姓名："), bsSkinStdLabel4, 0, 2);
     AddCaptioned(mg, QStringLiteral("剩余次数："), bsSkinStdLabel6, 1, 0);
@@ -85,8 +74,8 @@ TFrmADDHYXF_CS::TFrmADDHYXF_CS(QWidget* owner) : QDialog(owner)
     auto* pick = new QGridLayout;
     bsSkinXFormButton4 = PlainButton(QStringLiteral("选择(&S)"), "bsSkinXFormButton4", goodsBox);
     pick->addWidget(bsSkinXFormButton4, 0, 0);
-    bsSkinStdLabel13 = value("bsSkinStdLabel13", goodsBox, "red");
-    bsSkinStdLabel14 = value("bsSkinStdLabel14", goodsBox, "red");
+    bsSkinStdLabel13 = ValueLabel("bsSkinStdLabel13", goodsBox, "red", 90);
+    bsSkinStdLabel14 = ValueLabel("bsSkinStdLabel14", goodsBox, "red", 90);
     AddCaptioned(pick, QStringLiteral("已选商品编号："), bsSkinStdLabel13, 0, 1);
     AddCaptioned(pick, QStringLiteral("已选商品名称："), bsSkinStdLabel14, 0, 3);
     pick->addWidget(new QLabel(QStringLiteral("本次消费："), goodsBox), 1, 1);

@@ -24,25 +24,6 @@
 #include "widgets/form_placement.h"
 
 namespace {
-QLabel* valueLabel(const char* name, QWidget* parent)
-{
-    auto* l = new QLabel(parent);
-    l->setObjectName(QLatin1String(name));
-    l->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
-    l->setMinimumWidth(100);
-    return l;
-}
-
-QTableView* grid(const char* name, QWidget* parent, QStandardItemModel*& model, const QStringList& headers)
-{
-    auto* v = MakeReadOnlyGrid(parent);
-    v->setObjectName(QLatin1String(name));
-    model = new QStandardItemModel(0, headers.size(), v);
-    model->setHorizontalHeaderLabels(headers);
-    v->setModel(model);
-    return v;
-}
-
 void setRow(QStandardItemModel* m, int row, const QStringList& cells, qint64 id)
 {
     for (int c = 0; c < cells.size(); ++c)
@@ -71,12 +52,12 @@ TFrmDHSP::TFrmDHSP(QWidget* owner) : QDialog(owner)
     auto* root = new QVBoxLayout(this);
     auto* memberBox = new QGroupBox(QStringLiteral("会员信息"), this);
     auto* mg = new QGridLayout(memberBox);
-    bsSkinStdLabel15 = valueLabel("bsSkinStdLabel15", memberBox);
-    bsSkinStdLabel19 = valueLabel("bsSkinStdLabel19", memberBox);
-    bsSkinStdLabel24 = valueLabel("bsSkinStdLabel24", memberBox);
-    bsSkinStdLabel3 = valueLabel("bsSkinStdLabel3", memberBox);
-    bsSkinStdLabel20 = valueLabel("bsSkinStdLabel20", memberBox);
-    bsSkinStdLabel23 = valueLabel("bsSkinStdLabel23", memberBox);
+    bsSkinStdLabel15 = ValueLabel("bsSkinStdLabel15", memberBox, "blue", 100);
+    bsSkinStdLabel19 = ValueLabel("bsSkinStdLabel19", memberBox, "blue", 100);
+    bsSkinStdLabel24 = ValueLabel("bsSkinStdLabel24", memberBox, "blue", 100);
+    bsSkinStdLabel3 = ValueLabel("bsSkinStdLabel3", memberBox, "blue", 100);
+    bsSkinStdLabel20 = ValueLabel("bsSkinStdLabel20", memberBox, "blue", 100);
+    bsSkinStdLabel23 = ValueLabel("bsSkinStdLabel23", memberBox, "blue", 100);
     bsSkinStdLabel15->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     bsSkinStdLabel3->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     AddCaptioned(mg, QStringLiteral("会员卡号："), bsSkinStdLabel15, 0, 0);
@@ -89,7 +70,7 @@ TFrmDHSP::TFrmDHSP(QWidget* owner) : QDialog(owner)
 
     auto* recordsBox = new QGroupBox(QStringLiteral("兑换记录"), this);
     auto* rv = new QVBoxLayout(recordsBox);
-    DBGridEh1 = grid("DBGridEh1", recordsBox, m_records,
+    DBGridEh1 = MakeItemGrid(recordsBox, "DBGridEh1", m_records,
                      {QStringLiteral("商品名称"), QStringLiteral("兑换日期"), QStringLiteral("数量"),
                       QStringLiteral("兑换积分")});
     rv->addWidget(DBGridEh1, 1);
@@ -98,9 +79,9 @@ TFrmDHSP::TFrmDHSP(QWidget* owner) : QDialog(owner)
     bsSkinPanel1->setObjectName(QStringLiteral("bsSkinPanel1"));
     bsSkinPanel1->setFrameShape(QFrame::StyledPanel);
     auto* pg = new QGridLayout(bsSkinPanel1);
-    lblName = valueLabel("lblName", bsSkinPanel1);
-    lblPoints = valueLabel("lblPoints", bsSkinPanel1);
-    lblQuantity = valueLabel("lblQuantity", bsSkinPanel1);
+    lblName = ValueLabel("lblName", bsSkinPanel1, "blue", 100);
+    lblPoints = ValueLabel("lblPoints", bsSkinPanel1, "blue", 100);
+    lblQuantity = ValueLabel("lblQuantity", bsSkinPanel1, "blue", 100);
     bsSkinSpinEdit1 = new QSpinBox(bsSkinPanel1);
     bsSkinSpinEdit1->setObjectName(QStringLiteral("bsSkinSpinEdit1"));
     bsSkinSpinEdit1->setRange(1, 10000);
@@ -304,14 +285,14 @@ TFrmXZDHSP::TFrmXZDHSP(QWidget* owner) : QDialog(owner)
     searchRow->addWidget(bsSkinSpinEdit1);
     root->addLayout(searchRow);
 
-    DBGridEh1 = grid("DBGridEh1", this, m_goods,
+    DBGridEh1 = MakeItemGrid(this, "DBGridEh1", m_goods,
                      {QStringLiteral("编号"), QStringLiteral("商品名称"), QStringLiteral("库存数量"),
                       QStringLiteral("兑换积分")});
     root->addWidget(DBGridEh1, 1);
 
     auto* pickedBox = new QGroupBox(QStringLiteral("已选商品"), this);
     auto* pv = new QVBoxLayout(pickedBox);
-    DBGridEh2 = grid("DBGridEh2", pickedBox, m_picked,
+    DBGridEh2 = MakeItemGrid(pickedBox, "DBGridEh2", m_picked,
                      {QStringLiteral("商品名称"), QStringLiteral("兑换数量"), QStringLiteral("兑换分数")});
     pv->addWidget(DBGridEh2, 1);
     lblFooter = new QLabel(pickedBox);

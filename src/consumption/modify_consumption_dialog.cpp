@@ -26,24 +26,6 @@
 #include "widgets/form_helpers.h"
 #include "widgets/form_placement.h"
 
-namespace {
-QLabel* caption(const QString& text, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
-QLabel* label(const char* name, QWidget* parent, const char* colour = "blue")
-{
-    auto* l = new QLabel(parent);
-    l->setObjectName(QLatin1String(name));
-    l->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(QLatin1String(colour)));
-    l->setMinimumWidth(110);
-    return l;
-}
-}  // namespace
-
 TFrmXGHYXF::TFrmXGHYXF(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("TFrmXGHYXF"));
@@ -54,27 +36,27 @@ TFrmXGHYXF::TFrmXGHYXF(QWidget* owner) : QDialog(owner)
     auto* root = new QVBoxLayout(this);
     auto* memberBox = new QGroupBox(QStringLiteral("会员信息"), this);
     auto* mg = new QGridLayout(memberBox);
-    bsSkinStdLabel12 = label("bsSkinStdLabel12", memberBox, "red");
-    bsSkinStdLabel17 = label("bsSkinStdLabel17", memberBox, "red");
-    bsSkinStdLabel21 = label("bsSkinStdLabel21", memberBox);
-    bsSkinStdLabel22 = caption(QString(), memberBox);
+    bsSkinStdLabel12 = ValueLabel("bsSkinStdLabel12", memberBox, "red");
+    bsSkinStdLabel17 = ValueLabel("bsSkinStdLabel17", memberBox, "red");
+    bsSkinStdLabel21 = ValueLabel("bsSkinStdLabel21", memberBox);
+    bsSkinStdLabel22 = CaptionLabel(QString(), memberBox);
     bsSkinStdLabel22->setObjectName(QStringLiteral("bsSkinStdLabel22"));
-    bsSkinStdLabel23 = label("bsSkinStdLabel23", memberBox);
-    bsSkinStdLabel25 = caption(QString(), memberBox);
+    bsSkinStdLabel23 = ValueLabel("bsSkinStdLabel23", memberBox);
+    bsSkinStdLabel25 = CaptionLabel(QString(), memberBox);
     bsSkinStdLabel25->setObjectName(QStringLiteral("bsSkinStdLabel25"));
-    bsSkinStdLabel26 = label("bsSkinStdLabel26", memberBox);
-    bsSkinStdLabel27 = label("bsSkinStdLabel27", memberBox);
-    mg->addWidget(caption(QStringLiteral("会员卡号："), memberBox), 0, 0);
+    bsSkinStdLabel26 = ValueLabel("bsSkinStdLabel26", memberBox);
+    bsSkinStdLabel27 = ValueLabel("bsSkinStdLabel27", memberBox);
+    mg->addWidget(CaptionLabel(QStringLiteral("会员卡号："), memberBox), 0, 0);
     mg->addWidget(bsSkinStdLabel12, 0, 1);
-    mg->addWidget(caption(QStringLiteral("会员姓名："), memberBox), 0, 2);
+    mg->addWidget(CaptionLabel(QStringLiteral("会员姓名："), memberBox), 0, 2);
     mg->addWidget(bsSkinStdLabel17, 0, 3);
-    mg->addWidget(caption(QStringLiteral("会员级别："), memberBox), 0, 4);
+    mg->addWidget(CaptionLabel(QStringLiteral("会员级别："), memberBox), 0, 4);
     mg->addWidget(bsSkinStdLabel21, 0, 5);
     mg->addWidget(bsSkinStdLabel22, 1, 0);
     mg->addWidget(bsSkinStdLabel23, 1, 1);
     mg->addWidget(bsSkinStdLabel25, 1, 2);
     mg->addWidget(bsSkinStdLabel26, 1, 3);
-    mg->addWidget(caption(QStringLiteral("累计金额："), memberBox), 1, 4);
+    mg->addWidget(CaptionLabel(QStringLiteral("累计金额："), memberBox), 1, 4);
     mg->addWidget(bsSkinStdLabel27, 1, 5);
     for (QLabel** hidden : {&bsSkinStdLabel9, &bsSkinStdLabel5, &bsSkinStdLabel11, &bsSkinStdLabel15}) {
         *hidden = new QLabel(memberBox);
@@ -127,7 +109,7 @@ TFrmXGHYXF::TFrmXGHYXF(QWidget* owner) : QDialog(owner)
     bsSkinCalcCurrencyEdit1->setObjectName(QStringLiteral("bsSkinCalcCurrencyEdit1"));
     bsSkinCalcCurrencyEdit1->setReadOnly(true);
     bsSkinCalcCurrencyEdit1->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    cg->addWidget(caption(QStringLiteral("此次消费金额共计："), controls), 0, 0);
+    cg->addWidget(CaptionLabel(QStringLiteral("此次消费金额共计："), controls), 0, 0);
     cg->addWidget(bsSkinCalcCurrencyEdit1, 0, 1);
     auto* ruleRow = new QHBoxLayout;
     ruleRow->addWidget(new QLabel(QStringLiteral("消费"), controls));
@@ -142,11 +124,11 @@ TFrmXGHYXF::TFrmXGHYXF(QWidget* owner) : QDialog(owner)
     bsSkinDateEdit2->setObjectName(QStringLiteral("bsSkinDateEdit2"));
     bsSkinDateEdit2->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     bsSkinDateEdit2->setCalendarPopup(true);
-    cg->addWidget(caption(QStringLiteral("消费日期："), controls), 0, 3);
+    cg->addWidget(CaptionLabel(QStringLiteral("消费日期："), controls), 0, 3);
     cg->addWidget(bsSkinDateEdit2, 0, 4);
     Edit1 = new QLineEdit(controls);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    cg->addWidget(caption(QStringLiteral("消费备注："), controls), 1, 0);
+    cg->addWidget(CaptionLabel(QStringLiteral("消费备注："), controls), 1, 0);
     auto* remarkRow = new QHBoxLayout;
     remarkRow->addWidget(Edit1, 1);
     bsSkinButton1 = PlainButton(QStringLiteral("编辑"), "bsSkinButton1", controls);

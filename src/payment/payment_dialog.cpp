@@ -15,18 +15,8 @@
 #include "app/prompt.h"
 #include "app/shared_values.h"
 #include "payment/payment_rules.h"
+#include "widgets/form_helpers.h"
 #include "widgets/number_fields.h"
-
-namespace {
-
-QLabel* caption(const QString& text, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
-}  // namespace
 
 TFrmSFCT::TFrmSFCT(QWidget* owner) : QDialog(owner)
 {
@@ -47,10 +37,10 @@ TFrmSFCT::TFrmSFCT(QWidget* owner) : QDialog(owner)
     bsSkinStdLabel2->setObjectName(QStringLiteral("bsSkinStdLabel2"));
     bsSkinStdLabel2->setFont(big);
     bsSkinStdLabel2->setStyleSheet(QStringLiteral("color: red;"));
-    top->addWidget(caption(QStringLiteral("应  收  金  额："), this), 0, 0);
+    top->addWidget(CaptionLabel(QStringLiteral("应  收  金  额："), this), 0, 0);
     top->addWidget(bsSkinStdLabel2, 0, 1);
 
-    top->addWidget(caption(QStringLiteral("选择付款方式："), this), 1, 0, Qt::AlignTop | Qt::AlignRight);
+    top->addWidget(CaptionLabel(QStringLiteral("选择付款方式："), this), 1, 0, Qt::AlignTop | Qt::AlignRight);
     auto* radios = new QGridLayout;
     m_group = new QButtonGroup(this);
     auto makeRadio = [&](QRadioButton*& rb, const char* name, const QString& text, int id, int row, int col) {
@@ -81,9 +71,9 @@ TFrmSFCT::TFrmSFCT(QWidget* owner) : QDialog(owner)
     bsSkinStdLabel6->setObjectName(QStringLiteral("bsSkinStdLabel6"));
     bsSkinStdLabel6->setFont(big);
     bsSkinStdLabel6->setStyleSheet(QStringLiteral("color: blue;"));
-    sl->addWidget(caption(QStringLiteral("实  收  金  额："), single), 0, 0);
+    sl->addWidget(CaptionLabel(QStringLiteral("实  收  金  额："), single), 0, 0);
     sl->addWidget(bsSkinNumericEdit3, 0, 1);
-    sl->addWidget(caption(QStringLiteral("找  零  金  额："), single), 1, 0);
+    sl->addWidget(CaptionLabel(QStringLiteral("找  零  金  额："), single), 1, 0);
     sl->addWidget(bsSkinStdLabel6, 1, 1);
     sl->setRowStretch(2, 1);
     m_stack->addWidget(single);
@@ -96,7 +86,7 @@ TFrmSFCT::TFrmSFCT(QWidget* owner) : QDialog(owner)
         e = new QLineEdit(bsSkinPanel1);
         e->setObjectName(QLatin1String(name));
         MakeNumberField(e, true);
-        pl->addWidget(caption(cap, bsSkinPanel1), row, 0);
+        pl->addWidget(CaptionLabel(cap, bsSkinPanel1), row, 0);
         pl->addWidget(e, row, 1);
         connect(e, &QLineEdit::textChanged, this, &TFrmSFCT::PaymentChanged);
     };
@@ -111,7 +101,7 @@ TFrmSFCT::TFrmSFCT(QWidget* owner) : QDialog(owner)
     bsSkinStdLabel8 = new QLabel(QStringLiteral("现金付款"), this);
     bsSkinStdLabel8->setObjectName(QStringLiteral("bsSkinStdLabel8"));
     bsSkinStdLabel8->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
-    top->addWidget(caption(QStringLiteral("付  款  方  式："), this), 3, 0);
+    top->addWidget(CaptionLabel(QStringLiteral("付  款  方  式："), this), 3, 0);
     top->addWidget(bsSkinStdLabel8, 3, 1);
     top->setColumnStretch(1, 1);
 

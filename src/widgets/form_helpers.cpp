@@ -36,14 +36,36 @@ QTableView* MakeReadOnlyGrid(QWidget* parent)
     return v;
 }
 
-QTableView* MakeGridWithFooter(QWidget* parent, QVBoxLayout* into, const char* name, const QStringList& headers,
-                               QStandardItemModel*& model, QStandardItemModel*& footer)
+QLabel* CaptionLabel(const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+QLabel* ValueLabel(const char* name, QWidget* parent, const char* colour, int minWidth)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(QLatin1String(name));
+    l->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(QLatin1String(colour)));
+    l->setMinimumWidth(minWidth);
+    return l;
+}
+
+QTableView* MakeItemGrid(QWidget* parent, const char* name, QStandardItemModel*& model, const QStringList& headers)
 {
     auto* grid = MakeReadOnlyGrid(parent);
     grid->setObjectName(QLatin1String(name));
     model = new QStandardItemModel(0, headers.size(), grid);
     model->setHorizontalHeaderLabels(headers);
     grid->setModel(model);
+    return grid;
+}
+
+QTableView* MakeGridWithFooter(QWidget* parent, QVBoxLayout* into, const char* name, const QStringList& headers,
+                               QStandardItemModel*& model, QStandardItemModel*& footer)
+{
+    auto* grid = MakeItemGrid(parent, name, model, headers);
 
     auto* foot = MakeReadOnlyGrid(parent);
     foot->setObjectName(QLatin1String(name) + QStringLiteral("Footer"));

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class QGridLayout;
+class QLabel;
 class QPushButton;
 class QStandardItemModel;
 class QTableView;
@@ -16,8 +17,15 @@ QPushButton* PlainButton(const QString& text, const char* name, QWidget* parent)
 // A caption label at (row, column) of grid with its field in the next column.
 void AddCaptioned(QGridLayout* grid, const QString& caption, QWidget* field, int row, int column);
 
+// A caption right-aligned before its field.
+QLabel* CaptionLabel(const QString& text, QWidget* parent);
+// A named label showing a value in bold colour (a member's name, a total).
+QLabel* ValueLabel(const char* name, QWidget* parent, const char* colour = "blue", int minWidth = 110);
+
 // A read-only grid: whole rows selected, one at a time, no row numbers.
 QTableView* MakeReadOnlyGrid(QWidget* parent);
+// A read-only grid named name over a new item model with the given captions.
+QTableView* MakeItemGrid(QWidget* parent, const char* name, QStandardItemModel*& model, const QStringList& headers);
 // A read-only grid named name with a one-row footer grid below it (named
 // name + "Footer") kept aligned with its columns; both added to into.
 QTableView* MakeGridWithFooter(QWidget* parent, QVBoxLayout* into, const char* name, const QStringList& headers,
