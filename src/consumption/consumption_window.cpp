@@ -38,6 +38,7 @@
 
 #if __has_include("members/add_member_dialog.h")
 #include "members/add_member_dialog.h"
+#include "reports/member_situation_form.h"
 #include "widgets/form_helpers.h"
 #define HUIYUAN_HAS_ADD_MEMBER 1
 #endif
@@ -668,7 +669,8 @@ void TFrmHYXF::MemberStatisticsClick()
 {
     if (!CheckRight(QStringLiteral("hyqktj"), this))
         return;
-    // The member statistics page opens here once it exists.
+    TFrmHYQKTJ form(this);
+    form.exec();
 }
 
 bool TFrmHYXF::eventFilter(QObject* watched, QEvent* event)

@@ -7,6 +7,7 @@
 #include "reports/exchange_stats_form.h"
 #include "reports/goods_consumption_form.h"
 #include "reports/member_consumption_form.h"
+#include "reports/member_situation_form.h"
 #include "reports/overall_stats_form.h"
 #include "reports/recharge_stats_form.h"
 #include "reports/staff_commission_form.h"
@@ -62,8 +63,8 @@ TFrmTJBB::TFrmTJBB(QWidget* parent) : QDialog(parent)
 
 void TFrmTJBB::bsSkinXFormButton1Click()
 {
-    if (!CheckRight(QStringLiteral("hyqktj"), this))
-        return;
+    if (CheckRight(QStringLiteral("hyqktj"), this))
+        openReport<TFrmHYQKTJ>(this);
 }
 
 void TFrmTJBB::bsSkinXFormButton2Click()
