@@ -213,6 +213,10 @@ void TFrmHYQKTJ::bsSkinXFormButton6Click()
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(x);
     series->attachAxis(y);
+    // With the default font a vertical CJK title is measured too wide and elided.
+    QFont titleFont = y->titleFont();
+    titleFont.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("SimSun"), QStringLiteral("宋体")});
+    y->setTitleFont(titleFont);
     y->setTitleText(choice);
     chart->setTitle(choice);
 }

@@ -287,6 +287,7 @@ TEST_F(SituationReportTest, ChartCountsMembersPerValueWithOneBarForMissingValues
     auto* series = qobject_cast<QStackedBarSeries*>(chart->series()[0]);
     ASSERT_NE(series, nullptr);
     EXPECT_EQ(chart->title(), QStringLiteral("按出生日期"));
+    EXPECT_EQ(chart->axes(Qt::Vertical).value(0)->titleText(), QStringLiteral("按出生日期"));
     auto* axis = qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Horizontal).value(0));
     ASSERT_NE(axis, nullptr);
     EXPECT_EQ(axis->categories(), (QStringList{QStringLiteral(" "), QStringLiteral("1990-01-01")}));
@@ -321,4 +322,20 @@ TEST_F(DbTest, MemberSituationOpensFromTheHubOnlyWithItsRight)
     });
     Child<QPushButton>(&hub, "bsSkinXFormButton1")->click();
     EXPECT_EQ(name, QStringLiteral("TFrmHYQKTJ"));
+}
+
+// The join-date range reads through its index, not every member.
+TEST_F(DbTest, MemberSituationJoinDateReadsThroughItsIndex)
+{
+    MemberSituationInput in;
+    in.from = QDate(2024, 5, 1);
+    in.to = QDate(2024, 5, 31);
+    const Sql s = MemberSituationSpec().listStatement(MemberSituationFilter(in));
+    QSqlQuery q;
+    dm->OpenSql(QStringLiteral("EXPLAIN QUERY PLAN ") + s.text, s.values, q);
+    ASSERT_TRUE(q.isActive());
+    QStringList plan;
+    while (q.next())
+        plan << q.value(3).toString();
+    EXPECT_TRUE(plan.join(' ').contains(QStringLiteral("idx_hyxx_jrrq"))) << plan.join(" | ").toStdString();
 }
