@@ -1,6 +1,9 @@
 #include "reports/report_list_view.h"
 
+#include <QKeyEvent>
 #include <QHeaderView>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QSqlQuery>
@@ -10,6 +13,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "app/prompt.h"
 #include "app/shared_values.h"
 #include "data/data_module.h"
 #include "data/formats.h"
@@ -82,6 +86,9 @@ ReportListView::ReportListView(const ReportSpec& spec, const char* gridName, QWi
     lay->addWidget(m_grid, 1);
     lay->addWidget(m_footer);
 
+    // Ctrl+F in the grid opens the find dialog.
+    m_grid->installEventFilter(this);
+
     // Headers before any query.
     runQuery(KeptFilter{{QStringLiteral("1 = 0")}, {}, {}, {}, false});
     m_filter = KeptFilter();
@@ -109,6 +116,57 @@ void ReportListView::runQuery(const KeptFilter& filter)
     m_filter = filter;
     refreshFooter();
     setSortable(true);
+}
+
+bool ReportListView::findNext(const QString& text)
+{
+    const QString wanted = text.trimmed();
+    const int rows = m_proxy->rowCount();
+    if (wanted.isEmpty() || rows == 0) {
+        Beep();
+        return false;
+    }
+    auto* delegate = m_grid->itemDelegate();
+    const int start = m_grid->currentIndex().isValid() ? m_grid->currentIndex().row() + 1 : 0;
+    for (int step = 0; step < rows; ++step) {
+        const int row = (start + step) % rows;
+        for (int c = 0; c < m_proxy->columnCount(); ++c) {
+            if (m_grid->isColumnHidden(c))
+                continue;
+            const QModelIndex i = m_proxy->index(row, c);
+            // Compared as shown: numbers through the one formatter.
+            const QString shown = static_cast<QStyledItemDelegate*>(delegate)->displayText(i.data(), locale());
+            if (shown.contains(wanted, Qt::CaseInsensitive)) {
+                m_grid->setCurrentIndex(i);
+                m_grid->selectRow(row);
+                m_grid->scrollTo(i);
+                return true;
+            }
+        }
+    }
+    Beep();
+    return false;
+}
+
+bool ReportListView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_grid && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Find)) {
+        openFind();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ReportListView::openFind()
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(this, QStringLiteral("查找"), QStringLiteral("查找内容："),
+                                               QLineEdit::Normal, m_lastFind, &ok);
+    if (!ok)
+        return;
+    m_lastFind = text;
+    findNext(text);
 }
 
 void ReportListView::setSortable(bool on)

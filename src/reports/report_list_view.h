@@ -31,9 +31,17 @@ public:
     void print(const QString& title, const QString& beforeText);
     // Title-click sorting on or off (a query switches it on).
     void setSortable(bool on);
+    // Moves to the next row (after the current one, wrapping) where a cell
+    // shows text, without regard to case; false, with a beep, when none does.
+    bool findNext(const QString& text);
+    // Ctrl+F: asks for the text to find ("查找") and finds it.
+    void openFind();
 
 signals:
     void rowClicked(int row);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refreshFooter();
@@ -45,4 +53,5 @@ private:
     QTableView* m_grid;
     QTableView* m_footer;
     QStandardItemModel* m_footerModel;
+    QString m_lastFind;
 };

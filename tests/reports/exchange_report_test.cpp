@@ -1,6 +1,11 @@
 // Exchange statistics: the member must exist, the goods may be gone.
 #include <gtest/gtest.h>
 
+#include <QTest>
+
+#include <QLineEdit>
+#include <QTableView>
+
 #include <QPushButton>
 #include <QSqlQuery>
 
@@ -39,6 +44,21 @@ TEST_F(DbTest, ExchangeListJoinsMembersAndKeepsRecordsOfDeletedGoods)
     EXPECT_EQ(goods, (QStringList{QString(), QStringLiteral("毛巾")}));
     EXPECT_EQ(list->footerText(1), QStringLiteral("2"));
     EXPECT_TRUE(list->value(0, 6).toString().isEmpty());  // nothing writes the operator
+
+    // Ctrl+F finds a row by what a cell shows; a text no cell shows beeps.
+    WorkModal([](QWidget* d) {
+        auto* edit = d->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        edit->setText(QStringLiteral("毛巾"));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    list->grid()->setFocus();
+    QTest::keyClick(list->grid(), Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(list->grid()->currentIndex().isValid());
+    EXPECT_EQ(list->value(list->grid()->currentIndex().row(), 2).toString(), QStringLiteral("毛巾"));
+    const int beeps = prompt.beeps;
+    EXPECT_FALSE(list->findNext(QStringLiteral("没有的商品")));
+    EXPECT_EQ(prompt.beeps, beeps + 1);
 
     // Printed columns in the printout's own order.
     WorkModal([](QWidget* d) { d->close(); });
