@@ -43,8 +43,8 @@ QList<QPair<QString, Money>> heldByGoods(const QList<BasketLine>& basket)
 bool switchOn(const QString& column)
 {
     // column comes from the fixed list of Njfsz switches below
-    QSqlQuery q = ReadBound(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM Njfsz WHERE id = ?"), {1});
-    return q.next() && q.value(0).toInt() != 0;
+    const auto row = ReadFirstRow(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM Njfsz WHERE id = ?"), {1});
+    return row && row->at(0).toInt() != 0;
 }
 
 Money toTwoPlaces(Money m)
@@ -62,10 +62,10 @@ QString ConsumptionIdFor(const QDate& day)
     // bounds it (a case-insensitive LIKE would walk the whole index on a day without numbers).
     QString after = t;
     after[after.size() - 1] = QChar(after.back().unicode() + 1);
-    QSqlQuery q = ReadBound(QStringLiteral("SELECT max(id) AS idm FROM xfxx WHERE id >= ? AND id < ?"), {t, after});
+    const auto row = ReadFirstRow(QStringLiteral("SELECT max(id) AS idm FROM xfxx WHERE id >= ? AND id < ?"), {t, after});
     int seq = 10001;
-    if (q.next()) {
-        const QString idm = q.value(0).toString().trimmed();
+    if (row) {
+        const QString idm = row->at(0).toString().trimmed();
         if (!idm.isEmpty()) {
             bool ok = false;
             const int last = idm.mid(8, 5).toInt(&ok);
@@ -86,8 +86,8 @@ QString NewConsumptionId() { return ConsumptionIdFor(Today()); }
 QList<BasketLine> ReadBasket()
 {
     QList<BasketLine> lines;
-    QSqlQuery q = ReadBound(QStringLiteral("SELECT id, spid, spmc, dj, sl, dzl, hjje, zhje FROM tempxf ORDER BY id"), {});
-    while (q.next()) {
+    DataModule5->ForEachRow(QStringLiteral("SELECT id, spid, spmc, dj, sl, dzl, hjje, zhje FROM tempxf ORDER BY id"), {},
+                            [&](const QSqlQuery& q) {
         BasketLine l;
         l.id = q.value(0).toLongLong();
         l.spid = q.value(1).toString().trimmed();
@@ -98,7 +98,7 @@ QList<BasketLine> ReadBasket()
         l.hjje = Money::fromVariant(q.value(6));
         l.zhje = Money::fromVariant(q.value(7));
         lines.append(l);
-    }
+    });
     return lines;
 }
 
@@ -106,14 +106,13 @@ bool StockAllowsAdding(const QString& spid, Money q, Money extraHeld)
 {
     if (switchOn(QStringLiteral("sfyxxs")))
         return true;
-    QSqlQuery stock = ReadBound(QStringLiteral("SELECT sl FROM sp WHERE id = ?"), {spid.trimmed()});
-    if (!stock.next())
+    const auto stock = ReadFirstRow(QStringLiteral("SELECT sl FROM sp WHERE id = ?"), {spid.trimmed()});
+    if (!stock)
         return false;
-    const Money have = Money::fromVariant(stock.value(0));
-    QSqlQuery held = ReadBound(QStringLiteral("SELECT sl FROM tempxf WHERE spid = ?"), {spid.trimmed()});
+    const Money have = Money::fromVariant(stock->at(0));
     Money inBasket;
-    while (held.next())
-        inBasket += Money::fromVariant(held.value(0));
+    DataModule5->ForEachRow(QStringLiteral("SELECT sl FROM tempxf WHERE spid = ?"), {spid.trimmed()},
+                            [&](const QSqlQuery& held) { inBasket += Money::fromVariant(held.value(0)); });
     return inBasket + extraHeld + q <= have;
 }
 
@@ -155,8 +154,8 @@ CheckoutPlan CheckoutEngine::validateChecked(const CheckoutInput& in) const
     const QList<BasketLine> basket = ReadBasket();
     if (!switchOn(QStringLiteral("sfyxxs"))) {
         for (const auto& [spid, held] : heldByGoods(basket)) {
-            QSqlQuery s = ReadBound(QStringLiteral("SELECT sl FROM sp WHERE id = ?"), {spid});
-            if (s.next() && held > Money::fromVariant(s.value(0)))
+            const auto s = ReadFirstRow(QStringLiteral("SELECT sl FROM sp WHERE id = ?"), {spid});
+            if (s && held > Money::fromVariant(s->at(0)))
                 return refuse(QStringLiteral("提示"), kStockRefusal);
         }
     }
@@ -184,11 +183,11 @@ CheckoutPlan CheckoutEngine::validateChecked(const CheckoutInput& in) const
 
     const bool stored = in.cardType == QLatin1String("1");
     if (stored) {
-        QSqlQuery t = ReadBound(QStringLiteral("SELECT c.yhzlid, c.ljxf FROM hyczk h JOIN czk c ON h.kid = c.id "
-                                               "WHERE h.hykh = ?"),
-                                {in.cardNo.trimmed()});
-        if (t.next() && t.value(0).toString().trimmed() == QLatin1String("2")) {
-            const Money step = Money::fromVariant(t.value(1));
+        const auto t = ReadFirstRow(QStringLiteral("SELECT c.yhzlid, c.ljxf FROM hyczk h JOIN czk c ON h.kid = c.id "
+                                                   "WHERE h.hykh = ?"),
+                                    {in.cardNo.trimmed()});
+        if (t && t->at(0).toString().trimmed() == QLatin1String("2")) {
+            const Money step = Money::fromVariant(t->at(1));
             if (!step.isWhole() || step.wholePart() <= 0)
                 return refuse(QStringLiteral("错误"), kTierRefusal);
         }
@@ -240,8 +239,8 @@ CheckoutResult CheckoutEngine::settle(const CheckoutInput& in, const std::option
         // dialog read them: check again against the database, inside the transaction.
         if (!switchOn(QStringLiteral("sfyxxs"))) {
             for (const auto& [spid, held] : heldByGoods(basket)) {
-                QSqlQuery s = ReadBound(QStringLiteral("SELECT sl FROM sp WHERE id = ?"), {spid});
-                if (s.next() && held > Money::fromVariant(s.value(0)))
+                const auto s = ReadFirstRow(QStringLiteral("SELECT sl FROM sp WHERE id = ?"), {spid});
+                if (s && held > Money::fromVariant(s->at(0)))
                     throw Refused{QStringLiteral("提示"), kStockRefusal};
             }
         }
@@ -249,17 +248,17 @@ CheckoutResult CheckoutEngine::settle(const CheckoutInput& in, const std::option
         // The consumption row with its payment columns.
         const PaymentColumns cols = CheckoutPaymentColumns(in.cardType, payment, amount, plan.balance);
         if (stored && cols.stored > Money()) {
-            QSqlQuery b = ReadBound(QStringLiteral("SELECT knje FROM hyxx WHERE hykh = ?"), {card});
-            if (!b.next() || Money::fromVariant(b.value(0)) < cols.stored)
+            const auto b = ReadFirstRow(QStringLiteral("SELECT knje FROM hyxx WHERE hykh = ?"), {card});
+            if (!b || Money::fromVariant(b->at(0)) < cols.stored)
                 throw Refused{QStringLiteral("错误"), kBalanceRefusal};
         }
         Money je;
         if (stored) {
             // Running sum: continues from the newest consumption of the table when it is this card's.
-            QSqlQuery last = ReadBound(QStringLiteral("SELECT hykh, je FROM xfxx WHERE id = (SELECT max(id) FROM xfxx)"), {});
-            if (last.next() && last.value(0).toString().trimmed().compare(card, Qt::CaseInsensitive) == 0 &&
-                !last.value(1).isNull() && !last.value(1).toString().trimmed().isEmpty())
-                je = Money::fromVariant(last.value(1));
+            const auto last = ReadFirstRow(QStringLiteral("SELECT hykh, je FROM xfxx WHERE id = (SELECT max(id) FROM xfxx)"), {});
+            if (last && last->at(0).toString().trimmed().compare(card, Qt::CaseInsensitive) == 0 &&
+                !last->at(1).isNull() && !last->at(1).toString().trimmed().isEmpty())
+                je = Money::fromVariant(last->at(1));
             je += amount;
         }
         DataModule5->Exec(QStringLiteral("INSERT INTO xfxx (id, hykh, xfje, xfrq, dzhje, czy, fdid, bz, xj, czk, xyk, djq, je) "
@@ -277,15 +276,12 @@ CheckoutResult CheckoutEngine::settle(const CheckoutInput& in, const std::option
                               {id, card, l.spid, l.dj.toDouble(), l.sl.toDouble(), l.hjje.toDouble(), l.dzl,
                                l.zhje.toDouble()});
             discount += l.sl.times(l.dj) - l.hjje;
-            QSqlQuery s = ReadBound(QStringLiteral("SELECT sl FROM sp WHERE id = ?"), {l.spid});
-            if (s.next()) {
-                const Money left = Money::fromVariant(s.value(0)) - l.sl;
-                s.finish();
+            if (const auto s = ReadFirstRow(QStringLiteral("SELECT sl FROM sp WHERE id = ?"), {l.spid})) {
+                const Money left = Money::fromVariant(s->at(0)) - l.sl;
                 DataModule5->Exec(QStringLiteral("UPDATE sp SET sl = ? WHERE id = ?"), {left.toDouble(), l.spid});
             }
-            QSqlQuery ts = ReadBound(QStringLiteral("SELECT jf FROM tssp WHERE spid = ? ORDER BY rowid"), {l.spid});
-            if (ts.next())
-                special += ts.value(0).toLongLong() * l.sl.wholePart();
+            if (const auto ts = ReadFirstRow(QStringLiteral("SELECT jf FROM tssp WHERE spid = ? ORDER BY rowid"), {l.spid}))
+                special += ts->at(0).toLongLong() * l.sl.wholePart();
             else
                 ordinary += l.hjje;
         }
@@ -306,15 +302,12 @@ CheckoutResult CheckoutEngine::settle(const CheckoutInput& in, const std::option
         if (stored) {
             points.cashReward(card, amount);
             // The stored-value part leaves the balance; the account mirrors the member.
-            QSqlQuery m = ReadBound(QStringLiteral("SELECT knje FROM hyxx WHERE hykh = ?"), {card});
-            const Money knje = (m.next() ? Money::fromVariant(m.value(0)) : Money()) - cols.stored;
-            m.finish();
+            const auto m = ReadFirstRow(QStringLiteral("SELECT knje FROM hyxx WHERE hykh = ?"), {card});
+            const Money knje = (m ? Money::fromVariant(m->at(0)) : Money()) - cols.stored;
             DataModule5->Exec(QStringLiteral("UPDATE hyxx SET knje = ? WHERE hykh = ?"), {knje.toDouble(), card});
-            QSqlQuery now2 = ReadBound(QStringLiteral("SELECT knje, hyje FROM hyxx WHERE hykh = ?"), {card});
-            if (now2.next()) {
-                const QVariantList v{Money::fromVariant(now2.value(0)).toDouble(),
-                                     Money::fromVariant(now2.value(1)).toDouble(), card};
-                now2.finish();
+            if (const auto now2 = ReadFirstRow(QStringLiteral("SELECT knje, hyje FROM hyxx WHERE hykh = ?"), {card})) {
+                const QVariantList v{Money::fromVariant(now2->at(0)).toDouble(),
+                                     Money::fromVariant(now2->at(1)).toDouble(), card};
                 DataModule5->Exec(QStringLiteral("UPDATE hyczk SET dqje = ?, ljje = ? WHERE hykh = ?"), v);
             }
         }
@@ -322,16 +315,14 @@ CheckoutResult CheckoutEngine::settle(const CheckoutInput& in, const std::option
         points.upgradeLevel(card, in.cardType, in.levelName);
 
         // Commission shares of the basket.
-        QSqlQuery shares = ReadBound(QStringLiteral("SELECT yg, tcje, rq, hykh, sl, xfje, tclb, spid FROM tempygtc "
-                                                    "ORDER BY rowid"),
-                                     {});
         QList<QVariantList> rows;
-        while (shares.next())
+        DataModule5->ForEachRow(QStringLiteral("SELECT yg, tcje, rq, hykh, sl, xfje, tclb, spid FROM tempygtc ORDER BY rowid"),
+                                {}, [&](const QSqlQuery& shares) {
             rows.append({shares.value(0).toLongLong(), Money::fromVariant(shares.value(1)).toDouble(),
                          shares.value(2).toString().trimmed(), id, shares.value(3).toString().trimmed(),
                          Money::fromVariant(shares.value(4)).toDouble(), Money::fromVariant(shares.value(5)).toDouble(),
                          shares.value(6).toLongLong(), shares.value(7).toString().trimmed()});
-        shares.finish();
+        });
         for (const QVariantList& v : rows)
             DataModule5->Exec(QStringLiteral("INSERT INTO ygtc (yg, tcje, rq, xsid, hykh, sl, xfje, tclb, spid) "
                                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),

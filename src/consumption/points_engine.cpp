@@ -27,18 +27,30 @@ QSqlQuery ReadBound(const QString& sql, const QVariantList& values, bool mustSuc
     return q;
 }
 
+std::optional<QVariantList> ReadFirstRow(const QString& sql, const QVariantList& values, bool mustSucceed)
+{
+    std::optional<QVariantList> first;
+    const bool ran = DataModule5->ForEachRow(sql, values, [&](const QSqlQuery& q) {
+        if (first)
+            return;
+        QVariantList row;
+        for (int i = 0; i < q.record().count(); ++i)
+            row << q.value(i);
+        first = std::move(row);
+    });
+    // Inside a transaction ForEachRow has thrown already; outside one a read that
+    // must succeed runs once more to throw with the database's own reason.
+    if (!ran && mustSucceed)
+        ReadBound(sql, values, true);
+    return first;
+}
+
 namespace {
 // The first row of a query, or nothing; a failing statement throws so that the
 // checkout around it rolls back.
 std::optional<QVariantList> firstRow(const QString& sql, const QVariantList& values)
 {
-    QSqlQuery q = ReadBound(sql, values, true);
-    if (!q.next())
-        return std::nullopt;
-    QVariantList row;
-    for (int i = 0; i < q.record().count(); ++i)
-        row << q.value(i);
-    return row;
+    return ReadFirstRow(sql, values, true);
 }
 
 bool isOn(const QVariant& v) { return v.toInt() != 0 || v.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0; }

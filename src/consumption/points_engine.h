@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
+#include <optional>
 
 #include "data/formats.h"
 
@@ -15,6 +16,10 @@
 // mustSucceed is set or a transaction is open (so the checkout rolls back);
 // otherwise it is logged and reads as no rows.
 QSqlQuery ReadBound(const QString& sql, const QVariantList& values, bool mustSucceed = false);
+// The first row of a reading statement (all its columns), or nothing when it gives
+// no rows; failures as ReadBound. The statement stays prepared for the next call
+// and is ended before this returns, so a write may follow on the same rows.
+std::optional<QVariantList> ReadFirstRow(const QString& sql, const QVariantList& values, bool mustSucceed = false);
 
 struct PointsSettings {
     bool goodsEarnPoints = false;  // Njfsz.ifspxfjf

@@ -443,6 +443,8 @@ TEST_F(CheckoutEngineTest, FailingStatementRollsEverythingBack)
          QStringLiteral("DROP TRIGGER fail_czk")},
         {"commission table gone", QStringLiteral("ALTER TABLE ygtc RENAME TO ygtc_away"),
          QStringLiteral("ALTER TABLE ygtc_away RENAME TO ygtc")},
+        {"special goods unreadable", QStringLiteral("ALTER TABLE tssp RENAME TO tssp_away"),
+         QStringLiteral("ALTER TABLE tssp_away RENAME TO tssp")},
     };
     for (const Failure& f : failures) {
         SCOPED_TRACE(f.name);
@@ -469,6 +471,28 @@ TEST_F(CheckoutEngineTest, FailingStatementRollsEverythingBack)
     EXPECT_EQ(count(QStringLiteral("xfsp")), 2);
     EXPECT_EQ(count(QStringLiteral("ygtc")), 1);
     expectMirrors(kStoredCard);
+}
+
+TEST_F(CheckoutEngineTest, UnreadablePointsSettingsRefuseWithTheReasonAndWriteNothing)
+{
+    addLine(kDiscountCard, kCola, 2);
+    const CheckoutInput in = inputFor(kDiscountCard);
+    ASSERT_TRUE(engine.validate(in).ok);  // the settings read once already, so a kept statement meets the change
+    exec(QStringLiteral("ALTER TABLE jfje RENAME TO jfje_away"));
+    const CheckoutPlan p = engine.validate(in);
+    EXPECT_FALSE(p.ok);
+    EXPECT_EQ(p.refusalTitle, QStringLiteral("错误"));
+    EXPECT_TRUE(p.refusalText.contains(QStringLiteral("jfje"))) << p.refusalText.toStdString();
+    const CheckoutResult r = engine.settle(in, std::nullopt);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.isEmpty());
+    EXPECT_FALSE(dm->InTransaction());
+    exec(QStringLiteral("ALTER TABLE jfje_away RENAME TO jfje"));
+    EXPECT_EQ(count(QStringLiteral("xfxx")), 0);
+    EXPECT_EQ(count(QStringLiteral("xfsp")), 0);
+    const CheckoutResult retry = engine.settle(in, std::nullopt);
+    ASSERT_TRUE(retry.ok) << retry.error.toStdString();
+    EXPECT_EQ(count(QStringLiteral("xfxx")), 1);
 }
 
 TEST_F(CheckoutEngineTest, EmptyBasketWithAmountZero)
