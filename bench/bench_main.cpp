@@ -38,6 +38,12 @@
 #include "members/member_list_page.h"
 #include "members/member_page.h"
 #include "members/member_store.h"
+#include "reports/commission_reports.h"
+#include "reports/goods_reports.h"
+#include "reports/member_consumption_reports.h"
+#include "reports/recharge_exchange_reports.h"
+#include "reports/report_list_view.h"
+#include "reports/totals_engine.h"
 #include "reminders/due_today.h"
 #include "shell/startup_tasks.h"
 #include "shop_generator.h"
@@ -120,6 +126,7 @@ public:
         memberPage();
         goodsSearch();
         startUp();
+        reports();
 
         m_dm.reset();
         DataModule5 = nullptr;
@@ -380,6 +387,53 @@ private:
         measureRead("start-up expiry pass", Kind::Database, [](int) {}, [] {
             MarkExpiredCards(Today());
             DailyPopupEnabled();
+        });
+    }
+
+    // The reports over the last thirty days of the shop: each list run as its form
+    // runs it (read to the end with its footers) and shown, and the overall totals.
+    void reports()
+    {
+        const QDate to = m_facts.lastDay, from = to.addDays(-29);
+        QWidget host;
+        host.resize(1000, 700);
+        auto* layout = new QVBoxLayout(&host);
+        host.show();
+        QApplication::processEvents();
+        ConsumptionFilterInput consumption;
+        consumption.from = from;
+        consumption.to = to;
+        RechargeFilterInput recharge;
+        recharge.from = from;
+        recharge.to = to;
+        GoodsFilterInput goods;
+        goods.from = from;
+        goods.to = to;
+        struct Report {
+            const char* action;
+            ReportSpec spec;
+            KeptFilter filter;
+        };
+        const Report lists[] = {
+            {"report: member consumption summary (shown)", ConsumptionSummarySpec(), ConsumptionSummaryFilter(consumption)},
+            {"report: member totals (shown)", MemberTotalsSpec(), MemberTotalsFilter(consumption)},
+            {"report: recharge list (shown)", RechargeSpec(), RechargeFilter(recharge)},
+            {"report: goods consumption per goods (shown)", GoodsSummarySpec(), GoodsSummaryFilter(goods)},
+            {"report: staff commission summary (shown)", CommissionSummarySpec(), CommissionSummaryFilter(std::nullopt, from, to)},
+        };
+        for (const Report& r : lists) {
+            auto* view = new ReportListView(r.spec, "grid", &host);
+            layout->addWidget(view);
+            measureRead(r.action, Kind::Shown, [](int) {},
+                        [&] {
+                            view->runQuery(r.filter);
+                            host.repaint();
+                        });
+            delete view;
+        }
+        measureRead("report: overall totals", Kind::Database, [](int) {}, [&] {
+            Totals t;
+            ComputeTotals(TotalsBounds::WholeDays(from, to), t);
         });
     }
 
