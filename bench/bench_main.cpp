@@ -411,7 +411,7 @@ private:
         goods.to = to;
         struct Report {
             const char* action;
-            ReportSpec spec;
+            ReportSpec definition;
             KeptFilter filter;
         };
         const Report lists[] = {
@@ -422,7 +422,7 @@ private:
             {"report: staff commission summary (shown)", CommissionSummarySpec(), CommissionSummaryFilter(std::nullopt, from, to)},
         };
         for (const Report& r : lists) {
-            auto* view = new ReportListView(r.spec, "grid", &host);
+            auto* view = new ReportListView(r.definition, "grid", &host);
             layout->addWidget(view);
             measureRead(r.action, Kind::Shown, [](int) {},
                         [&] {

@@ -65,19 +65,19 @@ KeptFilter FilterBuilder::take(const QString& groupBy)
 
 namespace {
 // WHERE ... GROUP BY ... ORDER BY ... of a list, and its values.
-Sql tail(const ReportSpec& spec, const KeptFilter& filter, bool ordered)
+Sql tail(const ReportSpec& definition, const KeptFilter& filter, bool ordered)
 {
     QStringList conds = filter.conds;
-    if (!spec.fixedTail.isEmpty())
-        conds << spec.fixedTail;
+    if (!definition.fixedTail.isEmpty())
+        conds << definition.fixedTail;
     Sql s;
     if (!conds.isEmpty())
         s.text += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
-    const QString group = !filter.groupBy.isEmpty() ? filter.groupBy : spec.groupBy;
+    const QString group = !filter.groupBy.isEmpty() ? filter.groupBy : definition.groupBy;
     if (!group.isEmpty())
         s.text += QStringLiteral(" GROUP BY ") + group;
-    if (ordered && !spec.orderBy.isEmpty())
-        s.text += QStringLiteral(" ORDER BY ") + spec.orderBy;
+    if (ordered && !definition.orderBy.isEmpty())
+        s.text += QStringLiteral(" ORDER BY ") + definition.orderBy;
     s.values = filter.values;
     return s;
 }

@@ -43,8 +43,8 @@ public:
 };
 }  // namespace
 
-ReportListView::ReportListView(const ReportSpec& spec, const char* gridName, QWidget* parent)
-    : QWidget(parent), m_spec(spec)
+ReportListView::ReportListView(const ReportSpec& definition, const char* gridName, QWidget* parent)
+    : QWidget(parent), m_spec(definition)
 {
     m_model = new QSqlQueryModel(this);
     m_proxy = new QSortFilterProxyModel(this);
@@ -58,7 +58,7 @@ ReportListView::ReportListView(const ReportSpec& spec, const char* gridName, QWi
     m_grid->horizontalHeader()->setSectionsMovable(true);
     m_grid->horizontalHeader()->setStretchLastSection(false);
 
-    m_footerModel = new QStandardItemModel(1, spec.columns.size(), this);
+    m_footerModel = new QStandardItemModel(1, definition.columns.size(), this);
     m_footer = MakeReadOnlyGrid(this);
     m_footer->setObjectName(QLatin1String(gridName) + QStringLiteral("Footer"));
     m_footer->setModel(m_footerModel);
@@ -92,8 +92,8 @@ ReportListView::ReportListView(const ReportSpec& spec, const char* gridName, QWi
     // Headers before any query.
     runQuery(KeptFilter{{QStringLiteral("1 = 0")}, {}, {}, {}, false});
     m_filter = KeptFilter();
-    for (int i = 0; i < spec.columns.size(); ++i) {
-        const ReportColumn::Kind k = spec.columns[i].kind;
+    for (int i = 0; i < definition.columns.size(); ++i) {
+        const ReportColumn::Kind k = definition.columns[i].kind;
         m_grid->setColumnWidth(i, k == ReportColumn::DateTime ? 150
                                   : k == ReportColumn::Money || k == ReportColumn::Number ? 80
                                                                                            : 100);

@@ -14,13 +14,13 @@ class QTableView;
 class ReportListView : public QWidget {
     Q_OBJECT
 public:
-    ReportListView(const ReportSpec& spec, const char* gridName, QWidget* parent = nullptr);
+    ReportListView(const ReportSpec& definition, const char* gridName, QWidget* parent = nullptr);
 
     // Runs the list with filter (read to the end), keeps the filter and
     // refreshes the footers.
     void runQuery(const KeptFilter& filter);
     const KeptFilter& filter() const { return m_filter; }
-    const ReportSpec& spec() const { return m_spec; }
+    const ReportSpec& definition() const { return m_spec; }
     QTableView* grid() const { return m_grid; }
     QTableView* footerGrid() const { return m_footer; }
     // Rows as shown (sorted), and the footer text of a column.

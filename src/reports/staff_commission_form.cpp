@@ -125,7 +125,7 @@ void TFrmYGTCTJ::bsSkinXFormButton2Click()
     exporter.SetDBGridEh(m_detail->grid());
     exporter.SetFooterGrid(m_detail->footerGrid());
     QList<CellKind> kinds;
-    for (const ReportColumn& c : m_detail->spec().columns)
+    for (const ReportColumn& c : m_detail->definition().columns)
         kinds << (c.kind == ReportColumn::Money || c.kind == ReportColumn::Number ? CellKind::Real : CellKind::Text);
     exporter.SetColumnKinds(kinds);
     exporter.SetTitleName(QString::fromUtf8(kTitle));

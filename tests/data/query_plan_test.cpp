@@ -191,9 +191,9 @@ TEST_F(QueryPlanTest, PeriodReportsReadNoLargeTableWhole)
         {CommissionSummarySpec(), CommissionSummaryFilter(std::nullopt, from, to)},
         {CommissionDetailSpec(), CommissionDetailFilter(1, QStringLiteral("王五"), from, to)},
     };
-    for (const auto& [spec, filter] : lists) {
+    for (const auto& [definition, filter] : lists) {
         const QStringList statements = statementsOf([&] {
-            for (const Sql& s : {spec.listStatement(filter), spec.footerStatement(filter)}) {
+            for (const Sql& s : {definition.listStatement(filter), definition.footerStatement(filter)}) {
                 QSqlQuery q;
                 DataModule5->OpenSql(s.text, s.values, q);
             }

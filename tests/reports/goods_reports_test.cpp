@@ -124,8 +124,8 @@ TEST_F(GoodsReports, SummariesByNumberDetailByDate)
 
 TEST_F(GoodsReports, PerGoodsPrintGroupsAlsoBeforeAnyQuery)
 {
-    const ReportSpec spec = GoodsSummarySpec();
-    spec.handToPrint(KeptFilter(), QStringLiteral("会员消费汇总"), QString());
+    const ReportSpec definition = GoodsSummarySpec();
+    definition.handToPrint(KeptFilter(), QStringLiteral("会员消费汇总"), QString());
     EXPECT_FALSE(PrintWhere.groupBy.isEmpty());
     const Sql s = PrintStatement({QStringLiteral("商品编号"), QStringLiteral("合计金额")});
     QSqlQuery q;
