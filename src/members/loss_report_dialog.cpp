@@ -12,6 +12,7 @@
 #include "app/prompt.h"
 #include "app/shared_values.h"
 #include "data/data_module.h"
+#include "members/card_password_form.h"
 #include "members/card_state.h"
 #include "widgets/form_helpers.h"
 #include "widgets/form_placement.h"
@@ -25,21 +26,11 @@ TFrmHYKGS::TFrmHYKGS(QWidget* owner, const QString& caption, const QString& card
     setModal(true);
 
     auto* root = new QVBoxLayout(this);
-    auto* grid = new QGridLayout;
-    bsSkinStdLabel3 = new QLabel(cardNo.trimmed(), this);
-    bsSkinStdLabel3->setObjectName(QStringLiteral("bsSkinStdLabel3"));
-    bsSkinStdLabel4 = new QLabel(name.trimmed(), this);
-    bsSkinStdLabel4->setObjectName(QStringLiteral("bsSkinStdLabel4"));
-    for (QLabel* l : {bsSkinStdLabel3, bsSkinStdLabel4})
-        l->setStyleSheet(QStringLiteral("color: #0000c0; font-weight: bold;"));
-    bsSkinEdit1 = new QLineEdit(this);
-    bsSkinEdit1->setObjectName(QStringLiteral("bsSkinEdit1"));
-    bsSkinEdit1->setEchoMode(QLineEdit::Password);
-    AddCaptioned(grid, QStringLiteral("会员卡号："), bsSkinStdLabel3, 0, 0);
-    AddCaptioned(grid, QStringLiteral("会员姓名："), bsSkinStdLabel4, 1, 0);
-    AddCaptioned(grid, QStringLiteral("会员密码："), bsSkinEdit1, 2, 0);
-    grid->setColumnStretch(1, 1);
-    root->addLayout(grid);
+    const CardPasswordFields fields = MakeCardPasswordFields(this, cardNo, name);
+    bsSkinStdLabel3 = fields.cardNo;
+    bsSkinStdLabel4 = fields.name;
+    bsSkinEdit1 = fields.password;
+    root->addLayout(fields.grid);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     bsSkinButton1 = PlainButton(QStringLiteral("确定(F5)"), "bsSkinButton1", this);

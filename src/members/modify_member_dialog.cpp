@@ -16,6 +16,7 @@
 #include "app/clock.h"
 #include "app/prompt.h"
 #include "app/shared_values.h"
+#include "members/card_password_form.h"
 #include "members/card_state.h"
 #include "widgets/form_helpers.h"
 #include "widgets/form_placement.h"
@@ -33,21 +34,11 @@ TFrmHYXGMM::TFrmHYXGMM(QWidget* owner, const QString& cardNo, const QString& nam
     auto* title = new QLabel(QStringLiteral("请输入储值卡的密码"), this);
     title->setStyleSheet(QStringLiteral("font-weight: bold;"));
     root->addWidget(title);
-    auto* grid = new QGridLayout;
-    bsSkinStdLabel3 = new QLabel(cardNo.trimmed(), this);
-    bsSkinStdLabel3->setObjectName(QStringLiteral("bsSkinStdLabel3"));
-    bsSkinStdLabel4 = new QLabel(name.trimmed(), this);
-    bsSkinStdLabel4->setObjectName(QStringLiteral("bsSkinStdLabel4"));
-    for (QLabel* l : {bsSkinStdLabel3, bsSkinStdLabel4})
-        l->setStyleSheet(QStringLiteral("color: #0000c0; font-weight: bold;"));
-    bsSkinEdit1 = new QLineEdit(this);
-    bsSkinEdit1->setObjectName(QStringLiteral("bsSkinEdit1"));
-    bsSkinEdit1->setEchoMode(QLineEdit::Password);
-    AddCaptioned(grid, QStringLiteral("会员卡号："), bsSkinStdLabel3, 0, 0);
-    AddCaptioned(grid, QStringLiteral("会员姓名："), bsSkinStdLabel4, 1, 0);
-    AddCaptioned(grid, QStringLiteral("会员密码："), bsSkinEdit1, 2, 0);
-    grid->setColumnStretch(1, 1);
-    root->addLayout(grid);
+    const CardPasswordFields fields = MakeCardPasswordFields(this, cardNo, name);
+    bsSkinStdLabel3 = fields.cardNo;
+    bsSkinStdLabel4 = fields.name;
+    bsSkinEdit1 = fields.password;
+    root->addLayout(fields.grid);
     bsSkinCheckRadioBox1 = new QCheckBox(QStringLiteral("使用admin登录"), this);
     bsSkinCheckRadioBox1->setObjectName(QStringLiteral("bsSkinCheckRadioBox1"));
     root->addWidget(bsSkinCheckRadioBox1);
