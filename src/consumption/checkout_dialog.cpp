@@ -28,6 +28,7 @@
 #include "consumption/basket.h"
 #include "consumption/checkout_engine.h"
 #include "consumption/commission_dialog.h"
+#include "consumption/goods_list_view.h"
 #include "consumption/goods_picker_dialog.h"
 #include "payment/payment_dialog.h"
 #include "widgets/dialog_hooks.h"
@@ -292,41 +293,21 @@ void TFrmADDHYXF::FormShow()
     bsSkinEdit1->setFocus();
 }
 
-void TFrmADDHYXF::fillGoods(QSqlQuery& q)
-{
-    m_goods->Show(std::move(q));
-    if (m_goods->rowCount() > 0)
-        DBGridEh2->selectRow(0);
-}
-
-void TFrmADDHYXF::bsSkinEdit1Change()
-{
-    QSqlQuery q;
-    NameOrCodeSearch(bsSkinEdit1->text(), q);
-    fillGoods(q);
-}
+void TFrmADDHYXF::bsSkinEdit1Change() { LoadGoodsList(DBGridEh2, m_goods, bsSkinEdit1->text()); }
 
 void TFrmADDHYXF::Action3Execute()
 {
     if (m_busy)
         return;
     bsSkinPanel3->show();
-    QSqlQuery q;
-    if (bsSkinEdit1->text().trimmed().isEmpty())
-        AllGoods(q);
-    else
-        NameOrCodeSearch(bsSkinEdit1->text(), q);
-    fillGoods(q);
+    LoadGoodsList(DBGridEh2, m_goods, bsSkinEdit1->text(), bsSkinEdit1->text().trimmed().isEmpty());
 }
 
 void TFrmADDHYXF::bsSkinEdit1KeyDown()
 {
     bsSkinPanel3->show();
-    if (bsSkinEdit1->text().trimmed().isEmpty()) {
-        QSqlQuery q;
-        AllGoods(q);
-        fillGoods(q);
-    }
+    if (bsSkinEdit1->text().trimmed().isEmpty())
+        LoadGoodsList(DBGridEh2, m_goods, QString(), true);
     if (m_goods->rowCount() > 0) {
         DBGridEh2->setFocus();
         if (!DBGridEh2->currentIndex().isValid())
@@ -375,7 +356,6 @@ void TFrmADDHYXF::bsSkinButton5Click()
         bsSkinSpinEdit1->setFocus();
         return;
     }
-    releaseGoodsList();  // the panel closes anyway
     qint64 lineId = 0;
     try {
         lineId = AddBasketLine(goods, bsSkinStdLabel12->text(), q, Labelzkl->text());
@@ -403,15 +383,6 @@ void TFrmADDHYXF::bsSkinButton5Click()
     bsSkinEdit1->selectAll();
 }
 
-void TFrmADDHYXF::releaseGoodsList()
-{
-    // A goods list still fetching as it scrolls keeps a read open, which keeps this
-    // counter from writing once another counter has written. It is listed afresh
-    // whenever the panel opens.
-    m_goods->Clear();
-    bsSkinPanel3->hide();
-}
-
 void TFrmADDHYXF::Action5Execute()
 {
     if (m_busy)
@@ -421,7 +392,6 @@ void TFrmADDHYXF::Action5Execute()
     const QModelIndex idx = DBGridEh1->currentIndex();
     if (!idx.isValid())
         return;
-    releaseGoodsList();
     try {
         DeleteBasketLine(m_basket->item(idx.row(), 0)->data(Qt::UserRole).toLongLong());
     } catch (const std::exception& e) {
@@ -436,7 +406,7 @@ void TFrmADDHYXF::Action4Execute()
     if (m_busy)
         return;
     ResultFlag = false;
-    releaseGoodsList();
+    bsSkinPanel3->hide();
     TFrmXZXFSP picker(this);
     picker.MemberCardNo = bsSkinStdLabel12->text().trimmed();
     picker.MemberRate = Labelzkl->text().trimmed();
@@ -499,7 +469,6 @@ void TFrmADDHYXF::Action2Execute()
         TFrmADDHYXF* d;
         ~Release() { d->setBusy(false); }
     } release{this};
-    releaseGoodsList();
 
     CheckoutInput in;
     in.cardNo = bsSkinStdLabel12->text().trimmed();

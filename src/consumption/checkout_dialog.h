@@ -91,8 +91,6 @@ protected:
 
 private:
     void reloadBasket();
-    void releaseGoodsList();
-    void fillGoods(class QSqlQuery& q);
     void setBusy(bool busy);
     bool m_shown = false;
     bool m_busy = false;

@@ -438,14 +438,7 @@ void TFrmHYXF::MemberListOkClick()
     CxHuiyuanXinXi(card);
 }
 
-void TFrmHYXF::MemberListCloseClick()
-{
-    upperStack->setCurrentWidget(memberPanel);
-    // A list still fetching as it scrolls keeps a read open that would keep this
-    // counter's writes from starting once another counter has written; the list
-    // is loaded afresh whenever it opens.
-    memberListModel->Clear();
-}
+void TFrmHYXF::MemberListCloseClick() { upperStack->setCurrentWidget(memberPanel); }
 
 void TFrmHYXF::bsSkinEdit1KeyDown() { CxHuiyuanXinXi(); }
 

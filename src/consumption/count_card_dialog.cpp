@@ -184,7 +184,6 @@ void TFrmADDHYXF_CS::Action2Execute()
         return;
 
     m_busy = true;
-    GoodsListRelease hold(DBGridEh2, m_goods, Edit3->text(), Edit3->text().isEmpty());
     CountCardInput in;
     in.cardNo = bsSkinStdLabel29->text();
     in.goodsId = m_selectedId;

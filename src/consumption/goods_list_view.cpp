@@ -35,18 +35,3 @@ QString CurrentGoodsId(QTableView* view, SqlListModel* model)
     const QModelIndex idx = view->currentIndex();
     return idx.isValid() ? model->Text(idx.row(), QStringLiteral("id")) : QString();
 }
-
-GoodsListRelease::GoodsListRelease(QTableView* view, SqlListModel* model, QString rawText, bool all)
-    : m_view(view), m_model(model), m_text(std::move(rawText)), m_all(all), m_row(view->currentIndex().row())
-{
-    m_model->Clear();
-}
-
-GoodsListRelease::~GoodsListRelease()
-{
-    LoadGoodsList(m_view, m_model, m_text, m_all);
-    while (m_row >= m_model->rowCount() && m_model->canFetchMore())
-        m_model->fetchMore();
-    if (m_row >= 0 && m_row < m_model->rowCount())
-        m_view->selectRow(m_row);
-}

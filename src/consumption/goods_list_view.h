@@ -13,22 +13,3 @@ SqlListModel* MakeGoodsList(QTableView* view);
 void LoadGoodsList(QTableView* view, SqlListModel* model, const QString& rawText, bool all = false);
 // The goods id of the view's current row, empty when there is none.
 QString CurrentGoodsId(QTableView* view, SqlListModel* model);
-
-// Frees the list's open statement while this connection writes, then reloads
-// the list at the same row. A list that fetches as it scrolls keeps a read
-// open, and that read pins the connection to the database as it was: once
-// another counter has written, no write transaction could start here.
-class GoodsListRelease {
-public:
-    GoodsListRelease(QTableView* view, SqlListModel* model, QString rawText, bool all);
-    ~GoodsListRelease();
-    GoodsListRelease(const GoodsListRelease&) = delete;
-    GoodsListRelease& operator=(const GoodsListRelease&) = delete;
-
-private:
-    QTableView* m_view;
-    SqlListModel* m_model;
-    QString m_text;
-    bool m_all;
-    int m_row;
-};

@@ -153,7 +153,6 @@ void TFrmXZXFSP::Action1Execute()
     if (goods.id.isEmpty())
         return;
     const int q = bsSkinSpinEdit1->value();
-    GoodsListRelease hold(DBGridEh1, m_goods, bsSkinEdit1->text(), bsSkinEdit1->text().isEmpty());
     qint64 lineId = 0;
     try {
         lineId = AddPickedLine(goods, MemberCardNo, q, MemberRate);
@@ -185,7 +184,6 @@ void TFrmXZXFSP::Action2Execute()
     const QModelIndex idx = DBGridEh2->currentIndex();
     if (!idx.isValid())
         return;
-    GoodsListRelease hold(DBGridEh1, m_goods, bsSkinEdit1->text(), bsSkinEdit1->text().isEmpty());
     try {
         DeletePickedLine(m_picked->item(idx.row(), 0)->data(Qt::UserRole).toLongLong());
     } catch (const std::exception& e) {
@@ -196,7 +194,6 @@ void TFrmXZXFSP::Action2Execute()
 
 void TFrmXZXFSP::Action3Execute()
 {
-    GoodsListRelease hold(DBGridEh1, m_goods, bsSkinEdit1->text(), bsSkinEdit1->text().isEmpty());
     try {
         MovePickedLinesToBasket();
     } catch (const std::exception& e) {
@@ -211,7 +208,6 @@ void TFrmXZXFSP::Action4Execute() { reject(); }
 
 void TFrmXZXFSP::reject()
 {
-    GoodsListRelease hold(DBGridEh1, m_goods, bsSkinEdit1->text(), bsSkinEdit1->text().isEmpty());
     try {
         DiscardPickedLines();
     } catch (const std::exception& e) {

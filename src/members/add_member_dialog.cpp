@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QSqlQueryModel>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
@@ -29,6 +28,7 @@
 #include "widgets/number_fields.h"
 #include "data/data_module.h"
 #include "widgets/form_helpers.h"
+#include "widgets/sql_list_model.h"
 
 namespace {
 const QString kUsable = QStringLiteral("可用");
@@ -253,7 +253,10 @@ TFormTJHY::TFormTJHY(QWidget* owner) : Tmain(owner)
     grdReferrer->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdReferrer->setSelectionMode(QAbstractItemView::SingleSelection);
     grdReferrer->verticalHeader()->hide();
-    m_referrerModel = new QSqlQueryModel(this);
+    m_referrerModel = new SqlListModel({QStringLiteral("会员卡号"), QStringLiteral("会员姓名"),
+                                        QStringLiteral("会员卡等级"), QStringLiteral("优惠方式"),
+                                        QStringLiteral("联系电话")},
+                                       this);
     grdReferrer->setModel(m_referrerModel);
     pr->addWidget(grdReferrer);
     auto* searchRow = new QHBoxLayout;
@@ -423,13 +426,7 @@ void TFormTJHY::ReferrerQueryClick()
         values << LikePrefix(text.trimmed());
     }
     sql += QStringLiteral(" ORDER BY rowid");
-    QSqlQuery q;
-    DataModule5->OpenSql(sql, values, q);
-    m_referrerModel->setQuery(std::move(q));
-    const QStringList headers = {QStringLiteral("会员卡号"), QStringLiteral("会员姓名"), QStringLiteral("会员卡等级"),
-                                 QStringLiteral("优惠方式"), QStringLiteral("联系电话")};
-    for (int i = 0; i < headers.size(); ++i)
-        m_referrerModel->setHeaderData(i, Qt::Horizontal, headers.at(i));
+    m_referrerModel->Load(sql, values);
 }
 
 void TFormTJHY::ReferrerOkClick()
@@ -441,13 +438,7 @@ void TFormTJHY::ReferrerOkClick()
     ReferrerCloseClick();
 }
 
-void TFormTJHY::ReferrerCloseClick()
-{
-    pnlReferrer->hide();
-    // A list still fetching keeps a read open, which would stop this counter's
-    // save once another counter has written.
-    m_referrerModel->clear();
-}
+void TFormTJHY::ReferrerCloseClick() { pnlReferrer->hide(); }
 
 AccountOpeningInput TFormTJHY::gather() const
 {

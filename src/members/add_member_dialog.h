@@ -14,7 +14,7 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSqlQueryModel;
+class SqlListModel;
 class QStackedWidget;
 class QTableView;
 class QTabWidget;
@@ -126,5 +126,5 @@ private:
     bool m_saving = false;
     int m_result = 0;
     QEventLoop* m_loop = nullptr;
-    QSqlQueryModel* m_referrerModel = nullptr;
+    SqlListModel* m_referrerModel = nullptr;
 };

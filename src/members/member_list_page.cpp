@@ -8,8 +8,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSqlQuery>
-#include <QSqlQueryModel>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -24,33 +22,7 @@
 #include "members/modify_member_dialog.h"
 #include "members/member_details_dialog.h"
 #include "members/recharge_dialog.h"
-
-// The list's one query. It keeps the captions of the shown columns even
-// before the first search, and shows amounts in the one number form.
-class MemberListModel : public QSqlQueryModel {
-public:
-    using QSqlQueryModel::QSqlQueryModel;
-
-    int columnCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : std::max<int>(kMemberListShownColumns, QSqlQueryModel::columnCount(parent));
-    }
-    QVariant headerData(int section, Qt::Orientation o, int role) const override
-    {
-        if (o == Qt::Horizontal && role == Qt::DisplayRole && section < kMemberListShownColumns)
-            return MemberListCaptions().at(section);
-        return QSqlQueryModel::headerData(section, o, role);
-    }
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (index.column() >= QSqlQueryModel::columnCount())
-            return {};
-        const QVariant v = QSqlQueryModel::data(index, role);
-        if (role == Qt::DisplayRole && v.typeId() == QMetaType::Double)
-            return FormatNumber(v.toDouble());
-        return v;
-    }
-};
+#include "widgets/sql_list_model.h"
 
 namespace {
 
@@ -103,7 +75,7 @@ TFrmHYGL_XG::TFrmHYGL_XG(QWidget* owner, QWidget* host) : Tmain(owner, host)
     n1->setVisible(false);
     other->setMenu(menu);
 
-    m_model = new MemberListModel(this);
+    m_model = new SqlListModel(MemberListCaptions(), this);
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("DBGridEh1"));
     m_grid->setModel(m_model);
@@ -196,15 +168,8 @@ void TFrmHYGL_XG::ShowMembers(const MemberQuery& q)
 {
     m_last = q;
     m_hasQuery = true;
-    QSqlQuery query;
-    if (DataModule5)
-        DataModule5->OpenSql(MemberListSql(q), q.values, query);
-    if (query.isActive()) {
-        // The first rows only: the grid fetches the rest as it scrolls to them.
-        m_model->setQuery(std::move(query));
-    } else {
-        m_model->clear();
-    }
+    // The first rows only: the grid reads the rest as it scrolls to them.
+    m_model->Load(MemberListSql(q), q.values);
     for (int c = 0; c < m_model->columnCount(); ++c)
         m_grid->setColumnHidden(c, c >= kMemberListShownColumns);
     SelectRow(0);
@@ -214,8 +179,7 @@ int TFrmHYGL_XG::RowCount() const { return m_model->rowCount(); }
 
 void TFrmHYGL_XG::SelectRow(int row)
 {
-    while (row >= m_model->rowCount() && m_model->canFetchMore())
-        m_model->fetchMore();
+    m_model->FetchTo(row);
     if (row < 0 || row >= m_model->rowCount())
         return;
     m_grid->setCurrentIndex(m_model->index(row, 0));
@@ -230,27 +194,10 @@ QSqlRecord TFrmHYGL_XG::CurrentMember() const
     return m_model->record(i.row());
 }
 
-void TFrmHYGL_XG::ReleaseRead()
-{
-    // A list still fetching as it scrolls keeps a read open on the connection,
-    // which pins it to the database as it was: once another counter has written,
-    // no write could start here. The list lets go and comes back afterwards.
-    if (!m_model->canFetchMore())
-        return;
-    m_releasedRow = m_grid->currentIndex().row();
-    m_model->clear();
-}
-
 void TFrmHYGL_XG::ReloadAfter(bool changed, const MemberQuery& q)
 {
-    const std::optional<int> row = m_releasedRow;
-    m_releasedRow.reset();
-    if (changed) {
+    if (changed)
         ShowMembers(q);
-    } else if (row) {
-        ShowMembers(m_last);
-        SelectRow(*row);
-    }
 }
 
 void TFrmHYGL_XG::Button5Click()
@@ -265,7 +212,6 @@ void TFrmHYGL_XG::Button1Click()
     if (!CheckRight(QStringLiteral("zjhy"), this))
         return;
     ResultFlag = false;
-    ReleaseRead();
     m_dialogs.addMember(this);
     ReloadAfter(ResultFlag && !LastCardNo.isEmpty(), MemberCardQuery(LastCardNo));
 }
@@ -278,7 +224,6 @@ void TFrmHYGL_XG::Button2Click()
     if (member.isEmpty())
         return;
     ResultFlag = false;
-    ReleaseRead();
     m_dialogs.modifyMember(this, member.value(QStringLiteral("hykh")).toString());
     ReloadAfter(ResultFlag && !LastCardNo.isEmpty(), MemberCardQuery(LastCardNo));
 }
@@ -295,20 +240,16 @@ void TFrmHYGL_XG::Button3Click()
     if (cardNo.isEmpty())
         return;
     const int row = m_grid->currentIndex().row();
-    ReleaseRead();
     try {
         DeleteMember(cardNo);
     } catch (const std::exception& e) {
-        ReloadAfter(false, m_last);
         ShowMessage(this, QStringLiteral("错误"),
                     QStringLiteral("操作失败，数据未保存：") + QString::fromUtf8(e.what()), PromptIcon::Critical);
         return;
     }
     // The same search again: the deleted row goes, the others stay.
-    m_releasedRow.reset();
     ShowMembers(m_last);
-    while (row >= m_model->rowCount() && m_model->canFetchMore())
-        m_model->fetchMore();
+    m_model->FetchTo(row);
     SelectRow(std::min(row, m_model->rowCount() - 1));
 }
 
@@ -326,7 +267,6 @@ void TFrmHYGL_XG::Button4Click()
         ShowMessage(this, QStringLiteral("错误"), QStringLiteral("该会员卡是折扣卡，不能充值！"));
         return;
     }
-    ReleaseRead();
     m_dialogs.recharge(this, member.value(QStringLiteral("hykh")).toString());
     ReloadAfter(ResultFlag, AllMembersQuery());
 }
@@ -339,7 +279,6 @@ void TFrmHYGL_XG::QWE1Click()
     if (member.isEmpty())
         return;
     ResultFlag = false;
-    ReleaseRead();
     m_dialogs.reportLost(this, member.value(QStringLiteral("hykh")).toString());
     ReloadAfter(ResultFlag, AllMembersQuery());
 }
@@ -352,7 +291,6 @@ void TFrmHYGL_XG::QWE2Click()
     if (member.isEmpty())
         return;
     ResultFlag = false;
-    ReleaseRead();
     m_dialogs.cancelLoss(this, member.value(QStringLiteral("hykh")).toString());
     ReloadAfter(ResultFlag, AllMembersQuery());
 }

@@ -3,7 +3,6 @@
 // the member view, each on the list's current row.
 #include <QSqlRecord>
 #include <functional>
-#include <optional>
 
 #include "members/member_store.h"
 #include "widgets/tmain_page.h"
@@ -13,7 +12,7 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 class QToolButton;
-class MemberListModel;
+class SqlListModel;
 
 class TFrmHYGL_XG : public Tmain {
     Q_OBJECT
@@ -58,15 +57,12 @@ private:
     void FormShow();
     // Refreshes the list after a dialog reported a change.
     void ReloadAfter(bool changed, const MemberQuery& q);
-    // Lets go of the list's open read before an action writes (see the .cpp).
-    void ReleaseRead();
 
     QLineEdit* m_search = nullptr;
     QTableView* m_grid = nullptr;
-    MemberListModel* m_model = nullptr;
+    SqlListModel* m_model = nullptr;
     MemberQuery m_last;
     bool m_hasQuery = false;
     bool m_shown = false;
-    std::optional<int> m_releasedRow;
     Dialogs m_dialogs;
 };

@@ -5,7 +5,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QSqlQueryModel>
+#include "widgets/sql_list_model.h"
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -23,17 +23,12 @@ TFrmMRTX::TFrmMRTX(QWidget* owner) : QDialog(owner)
     auto* root = new QVBoxLayout(this);
 
     // The due list as the last computation left it (richtime 1, members only).
-    m_model = new QSqlQueryModel(this);
-    QSqlQuery q;
-    if (DataModule5)
-        DataModule5->OpenSql(QStringLiteral("SELECT a.hykh, a.hyxm, b.txfsmc, b.txnr, a.yddh "
-                                            "FROM hyxx a INNER JOIN tx b ON a.hykh = b.hykh "
-                                            "WHERE b.richtime = 1 ORDER BY b.id"),
-                             {}, q);
-    m_model->setQuery(std::move(q));
-    const char* const captions[] = {"会员卡号", "会员姓名", "提醒方式", "提醒内容", "联系电话"};
-    for (int i = 0; i < 5; ++i)
-        m_model->setHeaderData(i, Qt::Horizontal, QString::fromUtf8(captions[i]));
+    m_model = new SqlListModel({QStringLiteral("会员卡号"), QStringLiteral("会员姓名"), QStringLiteral("提醒方式"),
+                                QStringLiteral("提醒内容"), QStringLiteral("联系电话")},
+                               this);
+    m_model->Load(QStringLiteral("SELECT a.hykh, a.hyxm, b.txfsmc, b.txnr, a.yddh "
+                                 "FROM hyxx a INNER JOIN tx b ON a.hykh = b.hykh "
+                                 "WHERE b.richtime = 1 ORDER BY b.id"));
     DBGridEh1 = MakeReadOnlyGrid(this);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     DBGridEh1->setModel(m_model);

@@ -4,7 +4,7 @@
 #include <QDialog>
 
 class QCheckBox;
-class QSqlQueryModel;
+class SqlListModel;
 class QTableView;
 
 class TFrmMRTX : public QDialog {
@@ -22,5 +22,5 @@ public slots:
     void Action2Execute();  // close
 
 private:
-    QSqlQueryModel* m_model = nullptr;
+    SqlListModel* m_model = nullptr;
 };

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -19,28 +18,14 @@
 #include "reminders/reminder_model.h"
 #include "reminders/sms_outbox_dialog.h"
 #include "widgets/form_helpers.h"
+#include "widgets/sql_list_model.h"
 
 namespace {
-// Keeps the captions of the shown columns before the first list and hides the rest.
-class ReminderListModel : public QSqlQueryModel {
+// Shows the leading columns; the rest of the statement is read by the buttons.
+class ReminderListModel : public SqlListModel {
 public:
-    using QSqlQueryModel::QSqlQueryModel;
-    int columnCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : RlShown;
-    }
-    QVariant headerData(int section, Qt::Orientation o, int role) const override
-    {
-        if (o == Qt::Horizontal && role == Qt::DisplayRole && section < RlShown)
-            return ReminderListCaptions().at(section);
-        return QSqlQueryModel::headerData(section, o, role);
-    }
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (index.column() >= QSqlQueryModel::columnCount())
-            return {};
-        return QSqlQueryModel::data(index, role);
-    }
+    explicit ReminderListModel(QObject* parent) : SqlListModel(ReminderListCaptions().mid(0, RlShown), parent) {}
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : RlShown; }
 };
 }  // namespace
 
@@ -127,19 +112,18 @@ void TFrmSJTX::FormShow() { m_search->setFocus(); }
 
 void TFrmSJTX::showList(const SqlCondition& cond)
 {
-    QSqlQuery q;
-    if (DataModule5)
-        DataModule5->OpenSql(ReminderListSql(cond), cond.values, q);
-    DBGridEh2->setModel(nullptr);
-    m_model->setQuery(std::move(q));
-    DBGridEh2->setModel(m_model);
+    m_model->Load(ReminderListSql(cond), cond.values);
     if (m_model->rowCount() > 0)
         DBGridEh2->setCurrentIndex(DBGridEh2->model()->index(0, 0));
 }
 
 int TFrmSJTX::RowCount() const { return m_model->rowCount(); }
 
-void TFrmSJTX::SelectRow(int row) { DBGridEh2->setCurrentIndex(m_model->index(row, 0)); }
+void TFrmSJTX::SelectRow(int row)
+{
+    m_model->FetchTo(row);
+    DBGridEh2->setCurrentIndex(m_model->index(row, 0));
+}
 
 qint64 TFrmSJTX::CurrentReminderId() const
 {

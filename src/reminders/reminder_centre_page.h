@@ -8,7 +8,7 @@
 
 class QLineEdit;
 class QPushButton;
-class QSqlQueryModel;
+class SqlListModel;
 class QTableView;
 class TFrmXGTXNR;
 
@@ -44,6 +44,6 @@ private:
     void FormShow();
     void showList(const SqlCondition& cond);
     QPushButton* m_search = nullptr;
-    QSqlQueryModel* m_model = nullptr;
+    SqlListModel* m_model = nullptr;
     bool m_shown = false;
 };

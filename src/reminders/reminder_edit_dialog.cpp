@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QSqlQueryModel>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -26,6 +25,7 @@
 #include "data/formats.h"
 #include "widgets/form_helpers.h"
 #include "widgets/form_placement.h"
+#include "widgets/sql_list_model.h"
 
 namespace {
 
@@ -231,7 +231,8 @@ TFrmTJTXNR::TFrmTJTXNR(QWidget* owner) : ReminderEditBase(owner, 4)
     auto* panelLayout = new QVBoxLayout(bsSkinPanel5);
     DBGridEh1 = MakeReadOnlyGrid(bsSkinPanel5);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
-    m_members = new QSqlQueryModel(this);
+    m_members = new SqlListModel(
+        {QStringLiteral("会员卡号"), QStringLiteral("会员姓名"), QStringLiteral("联系电话"), QStringLiteral("其他信息")}, this);
     panelLayout->addWidget(DBGridEh1, 1);
     auto* panelButtons = new QHBoxLayout;
     panelButtons->addStretch();
@@ -259,17 +260,11 @@ void TFrmTJTXNR::Action3Execute()
     if (!c.where.isEmpty())
         sql += QStringLiteral(" WHERE ") + c.where;
     sql += QStringLiteral(" ORDER BY hykh");
-    QSqlQuery q;
-    if (DataModule5)
-        DataModule5->OpenSql(sql, c.values, q);
-    DBGridEh1->setModel(nullptr);
-    m_members->setQuery(std::move(q));
-    const char* const captions[] = {"会员卡号", "会员姓名", "联系电话", "其他信息"};
-    for (int i = 0; i < 4; ++i)
-        m_members->setHeaderData(i, Qt::Horizontal, QString::fromUtf8(captions[i]));
-    DBGridEh1->setModel(m_members);
+    m_members->Load(sql, c.values);
+    if (DBGridEh1->model() != m_members)
+        DBGridEh1->setModel(m_members);
     if (m_members->rowCount() > 0)
-        DBGridEh1->setCurrentIndex(DBGridEh1->model()->index(0, 0));
+        DBGridEh1->setCurrentIndex(m_members->index(0, 0));
     const int top = bsSkinEdit1->geometry().bottom() + 4;
     bsSkinPanel5->setGeometry(8, top, width() - 16, std::max(120, height() - top - 48));
     bsSkinPanel5->show();

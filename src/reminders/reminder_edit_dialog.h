@@ -14,7 +14,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSqlQueryModel;
+class SqlListModel;
 class QStackedWidget;
 class QTableView;
 
@@ -73,7 +73,7 @@ public slots:
     void bsSkinXFormButton8Click();
 
 private:
-    QSqlQueryModel* m_members = nullptr;
+    SqlListModel* m_members = nullptr;
 };
 
 class TFrmXGTXNR : public ReminderEditBase {

@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
-#include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QTabWidget>
 #include <QTableView>
@@ -31,6 +30,7 @@
 #include "reminders/reminder_store.h"
 #include "widgets/form_helpers.h"
 #include "widgets/form_placement.h"
+#include "widgets/sql_list_model.h"
 
 // --- the outbox grid's model ---------------------------------------------------------
 
@@ -269,7 +269,9 @@ TFrmSendSMS::TFrmSendSMS(QWidget* owner) : QDialog(owner)
     pickerRow->addWidget(bsSkinXFormButton11);
     pickerRow->addWidget(bsSkinXFormButton12);
     pickerLayout->addLayout(pickerRow);
-    m_members = new QSqlQueryModel(this);
+    m_members = new SqlListModel({QStringLiteral("会员卡号"), QStringLiteral("会员姓名"), QStringLiteral("会员卡等级"),
+                                  QStringLiteral("优惠方式"), QStringLiteral("联系电话")},
+                                 this);
     DBGridEh2 = MakeReadOnlyGrid(bsSkinPanel1);
     DBGridEh2->setObjectName(QStringLiteral("DBGridEh2"));
     pickerLayout->addWidget(DBGridEh2, 1);
@@ -495,17 +497,7 @@ void TFrmSendSMS::bsSkinXFormButton1Click()
         ShowMessage(this, QStringLiteral("错误"), QStringLiteral("选择会员前请先编辑短信内容！"));
         return;
     }
-    QSqlQuery q;
-    if (DataModule5)
-        DataModule5->OpenSql(QStringLiteral("SELECT hykh, hyxm, klxmc, kmc, yddh FROM hyxx ORDER BY hykh"), {}, q);
-    DBGridEh2->setModel(nullptr);
-    m_members->setQuery(std::move(q));
-    const char* const captions[] = {"会员卡号", "会员姓名", "会员卡等级", "优惠方式", "联系电话"};
-    for (int i = 0; i < 5; ++i)
-        m_members->setHeaderData(i, Qt::Horizontal, QString::fromUtf8(captions[i]));
-    DBGridEh2->setModel(m_members);
-    if (m_members->rowCount() > 0)
-        DBGridEh2->setCurrentIndex(DBGridEh2->model()->index(0, 0));
+    showMembers(QStringLiteral("SELECT hykh, hyxm, klxmc, kmc, yddh FROM hyxx ORDER BY hykh"), {});
     bsSkinPanel1->setGeometry(DBGridEh1->geometry().adjusted(0, 0, 0, 40));
     bsSkinPanel1->show();
     bsSkinPanel1->raise();
@@ -517,19 +509,18 @@ void TFrmSendSMS::bsSkinXFormButton13Click()
     if (text.isEmpty())
         return;
     const SqlCondition c = MemberSearchCondition(text);
-    QSqlQuery q;
-    if (DataModule5)
-        DataModule5->OpenSql(QStringLiteral("SELECT hykh, hyxm, klxmc, kmc, yddh FROM hyxx WHERE ") + c.where +
-                                 QStringLiteral(" ORDER BY hykh"),
-                             c.values, q);
-    DBGridEh2->setModel(nullptr);
-    m_members->setQuery(std::move(q));
-    const char* const captions[] = {"会员卡号", "会员姓名", "会员卡等级", "优惠方式", "联系电话"};
-    for (int i = 0; i < 5; ++i)
-        m_members->setHeaderData(i, Qt::Horizontal, QString::fromUtf8(captions[i]));
-    DBGridEh2->setModel(m_members);
+    showMembers(QStringLiteral("SELECT hykh, hyxm, klxmc, kmc, yddh FROM hyxx WHERE ") + c.where +
+                    QStringLiteral(" ORDER BY hykh"),
+                c.values);
+}
+
+void TFrmSendSMS::showMembers(const QString& sql, const QVariantList& values)
+{
+    m_members->Load(sql, values);
+    if (DBGridEh2->model() != m_members)
+        DBGridEh2->setModel(m_members);
     if (m_members->rowCount() > 0)
-        DBGridEh2->setCurrentIndex(DBGridEh2->model()->index(0, 0));
+        DBGridEh2->setCurrentIndex(m_members->index(0, 0));
 }
 
 void TFrmSendSMS::bsSkinXFormButton11Click()

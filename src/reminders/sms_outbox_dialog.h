@@ -1,5 +1,6 @@
 #pragma once
 // "发送短信": the SMS outbox, its sending run, received messages and balance.
+#include <QVariantList>
 #include <QAbstractTableModel>
 #include <QDialog>
 #include <functional>
@@ -15,7 +16,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
-class QSqlQueryModel;
+class SqlListModel;
 class QTableView;
 class QTableWidget;
 class QTabWidget;
@@ -123,9 +124,11 @@ private:
     int currentRow() const;
     void failed(const QString& error);
     void showGatewayFailure(SmsFailure f);
+    // Lists the members of sql in the picker, the first one current.
+    void showMembers(const QString& sql, const QVariantList& values);
 
     OutboxModel* m_outbox = nullptr;
-    QSqlQueryModel* m_members = nullptr;
+    SqlListModel* m_members = nullptr;
     bool m_running = false;
     bool m_closeWanted = false;
 };

@@ -20,7 +20,6 @@
 #include "settings/stock_movement_dialog.h"
 #include "widgets/catalogue_dialog.h"
 #include "widgets/form_helpers.h"
-#include "widgets/list_read_hold.h"
 #include "widgets/query_grid_model.h"
 #include "widgets/sql_list_model.h"
 
@@ -189,21 +188,8 @@ void TFrmSPSZ::LoadGoods() { showGoods(AllGoods()); }
 
 void TFrmSPSZ::showGoods(const GoodsQuery& q)
 {
-    m_goodsSql = q.sql;
-    m_goodsValues = q.values;
     ADOQuery3->Load(q.sql, q.values);
     SelectFirstRow(DBGridEh2);
-}
-
-// Shows the same goods again (after their open read was freed for a write),
-// at the row that was selected.
-void TFrmSPSZ::reloadGoodsAt(int row)
-{
-    ADOQuery3->Load(m_goodsSql, m_goodsValues);
-    while (row >= ADOQuery3->rowCount() && ADOQuery3->canFetchMore())
-        ADOQuery3->fetchMore();
-    if (row >= 0 && row < ADOQuery3->rowCount())
-        DBGridEh2->selectRow(row);
 }
 
 QString TFrmSPSZ::CurrentGoodsId() const
@@ -237,15 +223,8 @@ void TFrmSPSZ::Edit1Change(const QString& text)
     showGoods(prefix.isEmpty() ? AllGoods() : GoodsByCodePrefix(prefix));
 }
 
-ListReadHold TFrmSPSZ::holdGoods()
-{
-    const int row = SelectedRow(DBGridEh2);
-    return ListReadHold(ADOQuery3, [this, row] { reloadGoodsAt(row); });
-}
-
 void TFrmSPSZ::Button1Click()
 {
-    const ListReadHold hold = holdGoods();
     if (RunCatalogueAdd(new TFrmSPLBSZ(this)))
         loadCategories();
 }
@@ -255,7 +234,6 @@ void TFrmSPSZ::Button2Click()
     const int row = SelectedRow(DBGridEh1);
     if (row < 0)
         return;
-    const ListReadHold hold = holdGoods();
     RunCatalogueModify(new TFrmSPLBSZ(this), ADOQuery1->Value(row, QStringLiteral("id")).toString());
     loadCategories();
 }
@@ -265,14 +243,12 @@ void TFrmSPSZ::Button3Click()
     const int row = SelectedRow(DBGridEh1);
     if (row < 0 || !ConfirmDelete(this))
         return;
-    const ListReadHold hold = holdGoods();
     RunWrite(this, QStringLiteral("DELETE FROM lb WHERE id = ?"), {ADOQuery1->Value(row, QStringLiteral("id"))});
     loadCategories();
 }
 
 void TFrmSPSZ::Button4Click()
 {
-    const ListReadHold hold = holdGoods();
     if (RunCatalogueAdd(new TFrmDHSPSZ(this)))
         LoadExchangeGoods();
 }
@@ -282,7 +258,6 @@ void TFrmSPSZ::Button5Click()
     const QString id = CurrentExchangeGoodsId();
     if (id.isEmpty())
         return;
-    const ListReadHold hold = holdGoods();
     RunCatalogueModify(new TFrmDHSPSZ(this), id);
     LoadExchangeGoods();
 }
@@ -292,7 +267,6 @@ void TFrmSPSZ::Button6Click()
     const int row = SelectedRow(DBGridEh3);
     if (row < 0 || !ConfirmDelete(this))
         return;
-    const ListReadHold hold = holdGoods();
     RunWrite(this, QStringLiteral("DELETE FROM dhsp WHERE id = ?"), {ADOQuery2->Value(row, QStringLiteral("id"))});
     LoadExchangeGoods();
 }
@@ -301,7 +275,6 @@ void TFrmSPSZ::Button7Click() { deleteLater(); }
 
 void TFrmSPSZ::bsSkinXFormButton4Click()
 {
-    const ListReadHold hold = holdGoods();
     if (RunCatalogueAdd(new TFrmPMCSZ_ADD(this)))
         LoadGoods();
 }
@@ -315,7 +288,6 @@ void TFrmSPSZ::bsSkinXFormButton5Click()
     const ShownGoods goods{ADOQuery3->Text(row, QStringLiteral("id")), ADOQuery3->Text(row, QStringLiteral("spmc")),
                            ADOQuery3->Text(row, QStringLiteral("jhdj")), ADOQuery3->Text(row, QStringLiteral("dj")),
                            Money::parse(ADOQuery3->Text(row, QStringLiteral("sl")))};
-    const ListReadHold hold = holdGoods();
     ResultFlag = false;
     TFrmSPJTH dialog(this, goods);
     dialog.exec();
@@ -328,7 +300,6 @@ void TFrmSPSZ::bsSkinXFormButton6Click()
     const QString id = CurrentGoodsId();
     if (id.isEmpty())
         return;
-    const ListReadHold hold = holdGoods();
     RunCatalogueModify(new TFrmPMCSZ_ADD(this), id);
     LoadGoods();
 }
@@ -338,7 +309,6 @@ void TFrmSPSZ::bsSkinXFormButton10Click()
     const QString id = CurrentGoodsId();
     if (id.isEmpty() || !ConfirmDelete(this))
         return;
-    const ListReadHold hold = holdGoods();
     RunWrite(this, QStringLiteral("DELETE FROM sp WHERE id = ?"), {id});
     LoadGoods();
 }

@@ -3,7 +3,6 @@
 
 #include "widgets/tmain_page.h"
 
-class ListReadHold;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -67,11 +66,6 @@ protected:
 private:
     void FormShow();
     void loadCategories();
-    // Frees the goods list's open read for a write made in this scope.
-    ListReadHold holdGoods();
     void showGoods(const struct GoodsQuery& q);
-    void reloadGoodsAt(int row);
-    QString m_goodsSql;  // the goods list's statement and values now shown
-    QVariantList m_goodsValues;
     bool m_shown = false;
 };

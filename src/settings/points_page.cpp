@@ -21,7 +21,6 @@
 #include "settings/points_settings.h"
 #include "widgets/catalogue_dialog.h"
 #include "widgets/form_helpers.h"
-#include "widgets/list_read_hold.h"
 #include "widgets/number_fields.h"
 #include "widgets/query_grid_model.h"
 #include "widgets/sql_list_model.h"
@@ -216,28 +215,13 @@ void TFrmJFSZ::bsSkinCheckRadioBox2Click() { bsSkinSpinEdit2->setEnabled(bsSkinC
 void TFrmJFSZ::Edit3Change(const QString& text)
 {
     const GoodsSearchRule rule = NameOrCodeRule(text);
-    if (rule.prefix.isEmpty()) {
-        m_goodsSql = QStringLiteral("SELECT * FROM sp");
-        m_goodsValues.clear();
-    } else {
-        m_goodsSql = rule.byName ? QStringLiteral("SELECT * FROM sp WHERE spmc LIKE ? ESCAPE '\\'")
-                                 : QStringLiteral("SELECT * FROM sp WHERE id LIKE ? ESCAPE '\\'");
-        m_goodsValues = {LikePrefix(rule.prefix)};
-    }
-    ADOQuery1->Load(m_goodsSql, m_goodsValues);
+    if (rule.prefix.isEmpty())
+        ADOQuery1->Load(QStringLiteral("SELECT * FROM sp"));
+    else
+        ADOQuery1->Load(rule.byName ? QStringLiteral("SELECT * FROM sp WHERE spmc LIKE ? ESCAPE '\\'")
+                                    : QStringLiteral("SELECT * FROM sp WHERE id LIKE ? ESCAPE '\\'"),
+                        {LikePrefix(rule.prefix)});
     SelectFirstRow(DBGridEh1);
-}
-
-ListReadHold TFrmJFSZ::holdGoods()
-{
-    const int row = SelectedRow(DBGridEh1);
-    return ListReadHold(ADOQuery1, [this, row] {
-        ADOQuery1->Load(m_goodsSql, m_goodsValues);
-        while (row >= ADOQuery1->rowCount() && ADOQuery1->canFetchMore())
-            ADOQuery1->fetchMore();
-        if (row >= 0 && row < ADOQuery1->rowCount())
-            DBGridEh1->selectRow(row);
-    });
 }
 
 void TFrmJFSZ::loadSpecialGoods()
@@ -264,11 +248,7 @@ void TFrmJFSZ::Button2Click()
     Money threshold;
     if (SavesThreshold(s) && !CheckFieldMoney(Edit2, QStringLiteral("会员累计消费"), &threshold))
         return;
-    SaveResult r;
-    {
-        const ListReadHold hold = holdGoods();
-        r = SavePointsPage(s);
-    }
+    const SaveResult r = SavePointsPage(s);
     if (r.kind == SaveResult::Refused) {
         ShowMessage(this, QStringLiteral("错误"), r.message, PromptIcon::Information);
         return;
@@ -290,7 +270,6 @@ void TFrmJFSZ::Button1Click()
     if (!CheckFieldMoney(Edit4, QStringLiteral("每消费一件积分"), &points, {}, true))
         return;
     const QString id = ADOQuery1->Value(row, QStringLiteral("id")).toString();
-    const ListReadHold hold = holdGoods();
     const SaveResult r = AddSpecialGoods(id, points.wholePart());
     if (!r.ok())
         ShowSaveFailure(this, r.message);
@@ -317,12 +296,9 @@ void TFrmJFSZ::bsSkinXFormButton2Click()
     Money points;
     if (!CheckFieldMoney(DBEdit1, QStringLiteral("所得积分"), &points, {}, true))
         return;
-    {
-        const ListReadHold hold = holdGoods();
-        if (!RunWrite(this, QStringLiteral("UPDATE tssp SET jf = ? WHERE rowid = ? AND spid = ?"),
-                      {static_cast<qlonglong>(points.wholePart()), m_editedRowId, m_editedSpid}))
-            return;
-    }
+    if (!RunWrite(this, QStringLiteral("UPDATE tssp SET jf = ? WHERE rowid = ? AND spid = ?"),
+                  {static_cast<qlonglong>(points.wholePart()), m_editedRowId, m_editedSpid}))
+        return;
     bsSkinGroupBox1->hide();
     m_editedRowId = -1;
     loadSpecialGoods();
@@ -339,7 +315,6 @@ void TFrmJFSZ::bsSkinXFormButton9Click()
     const int row = SelectedRow(DBGridEh3);
     if (row < 0 || !ConfirmDelete(this))
         return;
-    const ListReadHold hold = holdGoods();
     RunWrite(this, QStringLiteral("DELETE FROM tssp WHERE rowid = ? AND spid = ?"),
              {ADOQuery2->Value(row, QStringLiteral("rid")), ADOQuery2->Value(row, QStringLiteral("spid"))});
     loadSpecialGoods();
@@ -347,7 +322,6 @@ void TFrmJFSZ::bsSkinXFormButton9Click()
 
 void TFrmJFSZ::bsSkinXFormButton4Click()
 {
-    const ListReadHold hold = holdGoods();
     std::unique_ptr<TFrmXFJF> dialog(new TFrmXFJF(this));
     dialog->exec();
 }

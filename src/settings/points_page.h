@@ -3,7 +3,6 @@
 
 #include "widgets/tmain_page.h"
 
-class ListReadHold;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -66,9 +65,6 @@ protected:
 private:
     void inidata();
     void loadSpecialGoods();
-    ListReadHold holdGoods();
-    QString m_goodsSql;
-    QVariantList m_goodsValues;
     qint64 m_editedRowId = -1;
     QString m_editedSpid;
     bool m_shown = false;

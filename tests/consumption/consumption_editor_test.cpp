@@ -336,16 +336,7 @@ TEST_F(ConsumptionEditorTest, DeleteAfterALongMemberListWhileAnotherCounterWrite
     list->setCurrentIndex(list->model()->index(0, 0));
     Child<QPushButton>(page, "bsSkinButton6")->click();
     ASSERT_EQ(page->ShownCardNo(), kDiscountCard);
-    {
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other_counter"));
-        other.setDatabaseName(dm->DatabasePath());
-        ASSERT_TRUE(other.open());
-        QSqlQuery q(other);
-        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE sp SET sl = 7 WHERE id = '6902'")));
-        q = QSqlQuery();
-        other.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("other_counter"));
+    ASSERT_TRUE(execAsAnotherCounter(QStringLiteral("UPDATE sp SET sl = 7 WHERE id = '6902'")));
     prompt.answers = {PromptAnswer::Ok};
     page->N1Click();
     EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("是否删除该消费信息？")});

@@ -199,16 +199,7 @@ TEST_F(CountCardTest, AnotherCounterWritesWhileALongListIsShown)
     d.DBGridEh2->selectRow(3);  // 洗车
     d.bsSkinXFormButton4->click();
     ASSERT_EQ(d.bsSkinStdLabel13->text(), fixture::kCarWash);
-    {
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other_counter"));
-        other.setDatabaseName(dm->DatabasePath());
-        ASSERT_TRUE(other.open());
-        QSqlQuery q(other);
-        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE sp SET sl = 7 WHERE id = '6901'")));
-        q = QSqlQuery();
-        other.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("other_counter"));
+    ASSERT_TRUE(execAsAnotherCounter(QStringLiteral("UPDATE sp SET sl = 7 WHERE id = '6901'")));
     prompt.answers.push_back(PromptAnswer::Ok);
     WorkModal([](QWidget* c) { Child<QPushButton>(c, "bsSkinButton3")->click(); });
     d.Action2->trigger();

@@ -195,14 +195,7 @@ TEST_F(GoodsPickerTest, AnotherCounterWritesWhileTheCheckoutListsManyGoods)
         exec(QStringLiteral("INSERT INTO sp (id, spmc, dj, sl, dzl) VALUES (?, ?, 1, 1, 1)"),
              {QStringLiteral("9%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("填充")});
     auto otherCounterWrites = [this](int stock) {
-        {
-            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other_counter"));
-            other.setDatabaseName(dm->DatabasePath());
-            ASSERT_TRUE(other.open());
-            QSqlQuery q(other);
-            ASSERT_TRUE(q.exec(QStringLiteral("UPDATE sp SET sl = %1 WHERE id = '6902'").arg(stock)));
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("other_counter"));
+        ASSERT_TRUE(execAsAnotherCounter(QStringLiteral("UPDATE sp SET sl = %1 WHERE id = '6902'").arg(stock)));
     };
     page->CxHuiyuanXinXi(fixture::kDiscountCard);
     WorkModal([&](QWidget* checkout) {

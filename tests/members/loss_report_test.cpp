@@ -180,16 +180,7 @@ TEST_F(LossReportTest, AnotherCounterWritesWhileALongListIsShown)
     list->ShowMembers(AllMembersQuery());  // D1 first
     list->SelectRow(1);                     // S1
     list->SelectRow(0);
-    {
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other_counter"));
-        other.setDatabaseName(dm->DatabasePath());
-        ASSERT_TRUE(other.open());
-        QSqlQuery q(other);
-        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE hyxx SET hyjf = 5 WHERE hykh = 'S1'")));
-        q = QSqlQuery();
-        other.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("other_counter"));
+    ASSERT_TRUE(execAsAnotherCounter(QStringLiteral("UPDATE hyxx SET hyjf = 5 WHERE hykh = 'S1'")));
     prompt.answers = {PromptAnswer::Ok};
     list->findChild<QAction*>(QStringLiteral("QWE1"))->trigger();
     EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("你确信要挂失吗？")});

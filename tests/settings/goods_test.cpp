@@ -270,17 +270,7 @@ TEST_F(Goods, WritesWhileALongGoodsListIsShownAndAnotherCounterWrote)
          "INSERT INTO sp (id, spmc, lbid, dj) SELECT printf('9%04d', i), '货' || i, '01', 1 FROM n");
     open();
     ASSERT_TRUE(page->ADOQuery3->canFetchMore());  // the list still reads as it scrolls
-    {
-        // Another counter on the same file writes after the list was loaded.
-        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other-counter");
-        other.setDatabaseName(programDir() + "data/dalvin.db");
-        ASSERT_TRUE(other.open());
-        QSqlQuery q(other);
-        ASSERT_TRUE(q.exec("INSERT INTO lb (id, lbmc, lbzk) VALUES ('09', '别处', 1)"));
-        q = QSqlQuery();
-        other.close();
-    }
-    QSqlDatabase::removeDatabase("other-counter");
+    ASSERT_TRUE(execAsAnotherCounter("INSERT INTO lb (id, lbmc, lbzk) VALUES ('09', '别处', 1)"));
     ASSERT_TRUE(selectRow(page->DBGridEh2, 0, "0201"));
     WorkModal([&](QWidget* w) {
         auto* d = qobject_cast<TFrmPMCSZ_ADD*>(w);

@@ -104,3 +104,20 @@ int DbTest::count(const QString& table, const QString& where, const QVariantList
         sql += QStringLiteral(" WHERE ") + where;
     return dm->Scalar(sql, values).toInt();
 }
+
+bool DbTest::execAsAnotherCounter(const QString& sql)
+{
+    const QString name = QStringLiteral("another-counter");
+    bool ok = false;
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        other.setDatabaseName(dm->DatabasePath());
+        if (other.open()) {
+            QSqlQuery q(other);
+            ok = q.exec(sql);
+        }
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}

@@ -22,6 +22,9 @@ protected:
     void exec(const QString& sql, const QVariantList& values = {});
     QVariant scalar(const QString& sql, const QVariantList& values = {});
     int count(const QString& table, const QString& where = {}, const QVariantList& values = {});
+    // Runs sql on a connection of its own to the same file, as another counter
+    // would; false when it fails.
+    bool execAsAnotherCounter(const QString& sql);
 
     QString programDir() const { return m_dir.path() + QLatin1Char('/'); }
 
