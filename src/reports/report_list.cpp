@@ -64,6 +64,11 @@ KeptFilter FilterBuilder::take(const QString& groupBy)
 }
 
 namespace {
+QString groupingOf(const ReportSpec& definition, const KeptFilter& filter)
+{
+    return !filter.groupBy.isEmpty() ? filter.groupBy : definition.groupBy;
+}
+
 // WHERE ... GROUP BY ... ORDER BY ... of a list, and its values.
 Sql tail(const ReportSpec& definition, const KeptFilter& filter, bool ordered)
 {
@@ -73,7 +78,7 @@ Sql tail(const ReportSpec& definition, const KeptFilter& filter, bool ordered)
     Sql s;
     if (!conds.isEmpty())
         s.text += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
-    const QString group = !filter.groupBy.isEmpty() ? filter.groupBy : definition.groupBy;
+    const QString group = groupingOf(definition, filter);
     if (!group.isEmpty())
         s.text += QStringLiteral(" GROUP BY ") + group;
     if (ordered && !definition.orderBy.isEmpty())
@@ -83,11 +88,25 @@ Sql tail(const ReportSpec& definition, const KeptFilter& filter, bool ordered)
 }
 }  // namespace
 
+bool ReportSpec::grouped(const KeptFilter& filter) const { return !groupingOf(*this, filter).isEmpty(); }
+
 Sql ReportSpec::listStatement(const KeptFilter& filter) const
 {
     QStringList select;
     for (int i = 0; i < columns.size(); ++i)
         select << columns[i].expr + QStringLiteral(" AS c") + QString::number(i);
+    if (grouped(filter)) {
+        // Window functions run over the groups once they are formed, so the
+        // footers sum what the rows show (a plain column once per group)
+        // without grouping everything again. An ungrouped list keeps its footer
+        // statement: a plain aggregate, cheaper than holding every row.
+        select << QStringLiteral("count(*) OVER () AS f0");
+        for (int i = 0; i < columns.size(); ++i) {
+            if (columns[i].footer == ReportColumn::Sum)
+                select << QStringLiteral("sum(") + columns[i].expr + QStringLiteral(") OVER () AS f") +
+                              QString::number(select.size() - columns.size());
+        }
+    }
     const Sql t = tail(*this, filter, true);
     return {QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + source.text +
                 t.text,

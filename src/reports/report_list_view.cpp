@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QSqlQueryModel>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
@@ -41,13 +42,26 @@ public:
         }
     }
 };
+
+// The grid shows the list's own columns; the footer columns a grouped list
+// carries after them stay out of sight (and out of finding and sorting).
+class ListedColumns : public QSortFilterProxyModel {
+public:
+    ListedColumns(int columns, QObject* parent) : QSortFilterProxyModel(parent), m_columns(columns) {}
+
+protected:
+    bool filterAcceptsColumn(int sourceColumn, const QModelIndex&) const override { return sourceColumn < m_columns; }
+
+private:
+    int m_columns;
+};
 }  // namespace
 
 ReportListView::ReportListView(const ReportSpec& definition, const char* gridName, QWidget* parent)
     : QWidget(parent), m_spec(definition)
 {
     m_model = new QSqlQueryModel(this);
-    m_proxy = new QSortFilterProxyModel(this);
+    m_proxy = new ListedColumns(int(definition.columns.size()), this);
     m_proxy->setSourceModel(m_model);
     m_proxy->setSortRole(Qt::EditRole);
 
@@ -114,7 +128,24 @@ void ReportListView::runQuery(const KeptFilter& filter)
     for (int i = 0; i < m_spec.columns.size(); ++i)
         m_model->setHeaderData(i, Qt::Horizontal, m_spec.columns[i].caption);
     m_filter = filter;
-    refreshFooter();
+    // The count, then the sums; none (no row) shows as zero.
+    QVariantList footers;
+    if (m_spec.grouped(filter)) {
+        // They came with the rows, after the list's own columns.
+        if (m_model->rowCount() > 0) {
+            for (int c = int(m_spec.columns.size()); c < m_model->columnCount(); ++c)
+                footers << m_model->index(0, c).data(Qt::EditRole);
+        }
+    } else {
+        const Sql f = m_spec.footerStatement(filter);
+        QSqlQuery fq;
+        DataModule5->OpenSql(f.text, f.values, fq);
+        if (fq.isActive() && fq.next()) {
+            for (int c = 0; c < fq.record().count(); ++c)
+                footers << fq.value(c);
+        }
+    }
+    showFooter(footers);
     setSortable(true);
 }
 
@@ -179,12 +210,8 @@ void ReportListView::setSortable(bool on)
     m_grid->setSortingEnabled(on);
 }
 
-void ReportListView::refreshFooter()
+void ReportListView::showFooter(const QVariantList& values)
 {
-    const Sql s = m_spec.footerStatement(m_filter);
-    QSqlQuery q;
-    DataModule5->OpenSql(s.text, s.values, q);
-    const bool ok = q.isActive() && q.next();
     int sumIndex = 1;
     for (int i = 0; i < m_spec.columns.size(); ++i) {
         const ReportColumn& c = m_spec.columns[i];
@@ -197,10 +224,10 @@ void ReportListView::refreshFooter()
             text = QStringLiteral("合计：");
             break;
         case ReportColumn::RowCount:
-            text = QString::number(ok ? q.value(0).toLongLong() : 0);
+            text = QString::number(values.value(0).toLongLong());
             break;
         case ReportColumn::Sum: {
-            const QVariant v = ok ? q.value(sumIndex) : QVariant();
+            const QVariant v = values.value(sumIndex);
             text = c.kind == ReportColumn::Money ? Money::fromVariant(v).toString() : FormatNumber(v.toDouble());
             ++sumIndex;
             break;

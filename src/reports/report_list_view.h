@@ -44,7 +44,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void refreshFooter();
+    // The count and the sums of the Sum columns, in that order; empty: none.
+    void showFooter(const QVariantList& values);
 
     ReportSpec m_spec;
     KeptFilter m_filter;

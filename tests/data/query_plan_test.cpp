@@ -193,14 +193,16 @@ TEST_F(QueryPlanTest, PeriodReportsReadNoLargeTableWhole)
     };
     for (const auto& [definition, filter] : lists) {
         const QStringList statements = statementsOf([&] {
-            for (const Sql& s : {definition.listStatement(filter), definition.footerStatement(filter)}) {
+            // As the list view runs them: a grouped list's footers come with its rows.
+            QList<Sql> run{definition.listStatement(filter)};
+            if (!definition.grouped(filter))
+                run << definition.footerStatement(filter);
+            for (const Sql& s : run) {
                 QSqlQuery q;
                 DataModule5->OpenSql(s.text, s.values, q);
             }
         });
-        // The footer reads the rows of its list (a grouped list's groups).
-        QStringList scans = fullScans(statements);
-        scans.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("SCAN list ")); });
+        const QStringList scans = fullScans(statements);
         EXPECT_TRUE(scans.isEmpty()) << scans.join('\n').toStdString();
     }
     const QStringList totals = statementsOf([&] {

@@ -8,6 +8,7 @@
 #include <QSpinBox>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 #include "app/clock.h"
@@ -242,6 +243,51 @@ TEST_F(ConsumptionReportTest, MemberTotalsGroupOneRowPerMember)
     EXPECT_EQ(PrintTitle, QStringLiteral("会员消费排行"));
 }
 
+// A grouped list's footers come with its rows: over the groups the filter
+// lists, a member's points once however many consumptions the member has,
+// and zero when nothing is listed. The grid shows only the list's columns.
+TEST_F(ConsumptionReportTest, GroupedFootersSumTheListedGroups)
+{
+    exec(QStringLiteral("UPDATE hyxx SET hyjf = 100 WHERE hykh = 'C1'"));
+    exec(QStringLiteral("UPDATE hyxx SET hyjf = 40 WHERE hykh = 'C2'"));
+    exec(QStringLiteral("UPDATE hyxx SET hyjf = 5 WHERE hykh = 'C3'"));
+    auto in = [](const QDate& from, const QDate& to, const char* card = "", int type = 0, const char* typeText = "") {
+        ConsumptionFilterInput i;
+        i.from = from;
+        i.to = to;
+        i.cardNo = QString::fromUtf8(card);
+        i.cardTypeIndex = type;
+        i.cardType = QString::fromUtf8(typeText);
+        return MemberTotalsFilter(i);
+    };
+    const QDate may1(2024, 5, 1), may31(2024, 5, 31);
+    struct Case {
+        const char* what;
+        KeptFilter filter;
+        int rows;
+        const char *points, *amount, *cash, *card;
+    } const cases[] = {
+        {"May", in(may1, may31), 2, "140", "53", "30", "20"},
+        {"April to June", in(QDate(2024, 4, 1), QDate(2024, 6, 30)), 2, "140", "160", "137", "20"},
+        {"one card type", in(may1, may31, "", 1, "储值卡"), 1, "100", "50", "30", "20"},
+        {"one card", in(may1, may31, " C2 "), 1, "40", "3", "0", "0"},
+        {"nothing listed", in(QDate(2024, 7, 1), QDate(2024, 7, 31)), 0, "0", "0", "0", "0"},
+    };
+    ReportListView list(MemberTotalsSpec(), "grid");
+    for (const Case& c : cases) {
+        list.runQuery(c.filter);
+        EXPECT_EQ(list.rowCount(), c.rows) << c.what;
+        EXPECT_EQ(list.grid()->model()->columnCount(), MemberTotalsSpec().columns.size()) << c.what;
+        EXPECT_EQ(list.footerText(0), QStringLiteral("记录数：")) << c.what;
+        EXPECT_EQ(list.footerText(1), QString::number(c.rows)) << c.what;
+        EXPECT_EQ(list.footerText(6), QLatin1String(c.points)) << c.what;
+        EXPECT_EQ(list.footerText(7), QString()) << c.what;
+        EXPECT_EQ(list.footerText(8), QLatin1String(c.amount)) << c.what;
+        EXPECT_EQ(list.footerText(9), QLatin1String(c.cash)) << c.what;
+        EXPECT_EQ(list.footerText(10), QLatin1String(c.card)) << c.what;
+    }
+}
+
 TEST_F(ConsumptionReportTest, LastConsumptionListsMembersWhoseLatestIsBeforeTheCutOff)
 {
     EXPECT_EQ(LastConsumptionCutOff(30, QDate(2024, 5, 31)), QDate(2024, 5, 2));
@@ -350,7 +396,7 @@ TEST_F(DbTest, MemberConsumptionListsReadThroughIndexes)
         {"goods lines by card", GoodsLineDetailSpec().listStatement(GoodsLineDetailFilter(byCard)), {"xfxx", "xfsp"}},
         {"goods line footers", GoodsLineDetailSpec().footerStatement(GoodsLineDetailFilter(byDate)), {"xfxx", "xfsp"}},
         {"totals by date", MemberTotalsSpec().listStatement(MemberTotalsFilter(byDate)), {"xfxx", "xfsp"}},
-        {"totals footers", MemberTotalsSpec().footerStatement(MemberTotalsFilter(byCard)), {"xfxx", "xfsp"}},
+        {"totals by card, footers with them", MemberTotalsSpec().listStatement(MemberTotalsFilter(byCard)), {"xfxx", "xfsp"}},
         {"last consumption of a card",
          LastConsumptionSpec().listStatement(LastConsumptionFilter(30, QDate(2024, 5, 31), "C1")), {"xfxx"}},
         {"last consumption of everyone",
