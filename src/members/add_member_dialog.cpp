@@ -34,12 +34,6 @@ namespace {
 const QString kUsable = QStringLiteral("可用");
 const QString kUnusable = QStringLiteral("不可用");
 
-QLineEdit* lineEdit(const char* name, QWidget* parent)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    return e;
-}
 
 QComboBox* stateBox(const char* name, QWidget* parent)
 {
@@ -87,9 +81,9 @@ TFormTJHY::TFormTJHY(QWidget* owner) : Tmain(owner)
     auto* upper = new QGroupBox(QStringLiteral("会员信息（必填）"), this);
     auto* upperLay = new QVBoxLayout(upper);
     auto* head = new QGridLayout;
-    edtCardNo = lineEdit("edtCardNo", upper);
+    edtCardNo = NamedLineEdit("edtCardNo", upper);
     edtCardNo->setMaxLength(kCardNoMaxLength);
-    edtName = lineEdit("edtName", upper);
+    edtName = NamedLineEdit("edtName", upper);
     bsSkinComboBox6 = new QComboBox(upper);
     bsSkinComboBox6->setObjectName(QStringLiteral("bsSkinComboBox6"));
     bsSkinComboBox6->addItems({QStringLiteral("1:折扣卡"), QStringLiteral("2:储值卡"), QStringLiteral("3:计次卡")});
@@ -111,7 +105,7 @@ TFormTJHY::TFormTJHY(QWidget* owner) : Tmain(owner)
     lblRate7 = new QLabel(p1);
     lblRate7->setObjectName(QStringLiteral("lblRate7"));
     lblRate7->setMinimumWidth(60);
-    edtPoints1 = lineEdit("edtPoints1", p1);
+    edtPoints1 = NamedLineEdit("edtPoints1", p1);
     edtPoints1->setText(QStringLiteral("0"));
     MakeNumberField(edtPoints1, false);
     cmbState1 = stateBox("cmbState1", p1);
@@ -121,7 +115,7 @@ TFormTJHY::TFormTJHY(QWidget* owner) : Tmain(owner)
     bsSkinCheckRadioBox2->setObjectName(QStringLiteral("bsSkinCheckRadioBox2"));
     bsSkinDateEdit1 = dateBox("bsSkinDateEdit1", p1);
     bsSkinDateEdit1->setEnabled(false);
-    edtRemark1 = lineEdit("edtRemark1", p1);
+    edtRemark1 = NamedLineEdit("edtRemark1", p1);
     AddCaptioned(g1, QStringLiteral("卡的级别："), bsSkinComboBox7, 0, 0);
     g1->addWidget(lblRate7, 0, 2);
     AddCaptioned(g1, QStringLiteral("会员积分："), edtPoints1, 1, 0);
@@ -144,7 +138,7 @@ TFormTJHY::TFormTJHY(QWidget* owner) : Tmain(owner)
     lblRate8 = new QLabel(p2);
     lblRate8->setObjectName(QStringLiteral("lblRate8"));
     lblRate8->setMinimumWidth(60);
-    edtPoints2 = lineEdit("edtPoints2", p2);
+    edtPoints2 = NamedLineEdit("edtPoints2", p2);
     edtPoints2->setText(QStringLiteral("0"));
     MakeNumberField(edtPoints2, false);
     cmbState2 = stateBox("cmbState2", p2);
@@ -154,10 +148,10 @@ TFormTJHY::TFormTJHY(QWidget* owner) : Tmain(owner)
     bsSkinCheckRadioBox4->setObjectName(QStringLiteral("bsSkinCheckRadioBox4"));
     bsSkinDateEdit2 = dateBox("bsSkinDateEdit2", p2);
     bsSkinDateEdit2->setEnabled(false);
-    edtRemark2 = lineEdit("edtRemark2", p2);
-    edtPassword = lineEdit("edtPassword", p2);
+    edtRemark2 = NamedLineEdit("edtRemark2", p2);
+    edtPassword = NamedLineEdit("edtPassword", p2);
     edtPassword->setEchoMode(QLineEdit::Password);
-    edtPassword2 = lineEdit("edtPassword2", p2);
+    edtPassword2 = NamedLineEdit("edtPassword2", p2);
     edtPassword2->setEchoMode(QLineEdit::Password);
     lblTierCaption = new QLabel(QStringLiteral("优惠方式："), p2);
     lblTierCaption->setObjectName(QStringLiteral("lblTierCaption"));
@@ -166,7 +160,7 @@ TFormTJHY::TFormTJHY(QWidget* owner) : Tmain(owner)
     lblTierDescription = new QLabel(p2);
     lblTierDescription->setObjectName(QStringLiteral("lblTierDescription"));
     lblTierDescription->setStyleSheet(QStringLiteral("color: #0000c0;"));
-    edtDeposit = lineEdit("edtDeposit", p2);
+    edtDeposit = NamedLineEdit("edtDeposit", p2);
     edtDeposit->setText(QStringLiteral("0"));
     MakeNumberField(edtDeposit, true);
     AddCaptioned(g2, QStringLiteral("卡的级别："), bsSkinComboBox8, 0, 0);
@@ -196,23 +190,23 @@ TFormTJHY::TFormTJHY(QWidget* owner) : Tmain(owner)
     cmbSex = new QComboBox(details);
     cmbSex->setObjectName(QStringLiteral("cmbSex"));
     cmbSex->addItems({QStringLiteral("男"), QStringLiteral("女")});
-    bsSkinDateEdit3 = lineEdit("bsSkinDateEdit3", details);
+    bsSkinDateEdit3 = NamedLineEdit("bsSkinDateEdit3", details);
     bsSkinDateEdit3->setInputMask(QStringLiteral("0000-00-00;_"));
     bsSkinDateEdit3->setText(QString());
-    edtEmployer = lineEdit("edtEmployer", details);
-    edtMobile = lineEdit("edtMobile", details);
-    edtLandline = lineEdit("edtLandline", details);
-    edtEmail = lineEdit("edtEmail", details);
+    edtEmployer = NamedLineEdit("edtEmployer", details);
+    edtMobile = NamedLineEdit("edtMobile", details);
+    edtLandline = NamedLineEdit("edtLandline", details);
+    edtEmail = NamedLineEdit("edtEmail", details);
     cmbIdType = new QComboBox(details);
     cmbIdType->setObjectName(QStringLiteral("cmbIdType"));
     cmbIdType->addItems({QStringLiteral("身份证"), QStringLiteral("学生证"), QStringLiteral("军人证"),
                          QStringLiteral("其他证件")});
-    edtIdNumber = lineEdit("edtIdNumber", details);
-    edtAddress = lineEdit("edtAddress", details);
-    edtOther = lineEdit("edtOther", details);
-    edtPhoto = lineEdit("edtPhoto", details);
+    edtIdNumber = NamedLineEdit("edtIdNumber", details);
+    edtAddress = NamedLineEdit("edtAddress", details);
+    edtOther = NamedLineEdit("edtOther", details);
+    edtPhoto = NamedLineEdit("edtPhoto", details);
     dteJoin = dateBox("dteJoin", details);
-    edtReferrer = lineEdit("edtReferrer", details);
+    edtReferrer = NamedLineEdit("edtReferrer", details);
     btnFindReferrer = PlainButton(QStringLiteral("查找"), "btnFindReferrer", details);
     auto* referrerRow = new QHBoxLayout;
     referrerRow->addWidget(edtReferrer);
@@ -237,7 +231,7 @@ TFormTJHY::TFormTJHY(QWidget* owner) : Tmain(owner)
 
     auto* idPage = new QWidget(pages);
     auto* gi = new QFormLayout(idPage);
-    edtIdCard = lineEdit("edtIdCard", idPage);
+    edtIdCard = NamedLineEdit("edtIdCard", idPage);
     gi->addRow(QStringLiteral("ID卡卡内号："), edtIdCard);
     pages->addTab(idPage, QStringLiteral("ID卡卡内号"));
     root->addWidget(pages);
@@ -261,7 +255,7 @@ TFormTJHY::TFormTJHY(QWidget* owner) : Tmain(owner)
     pr->addWidget(grdReferrer);
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(new QLabel(QStringLiteral("请输入会员编号或姓名"), pnlReferrer));
-    edtReferrerSearch = lineEdit("edtReferrerSearch", pnlReferrer);
+    edtReferrerSearch = NamedLineEdit("edtReferrerSearch", pnlReferrer);
     searchRow->addWidget(edtReferrerSearch);
     btnReferrerQuery = PlainButton(QStringLiteral("查询"), "btnReferrerQuery", pnlReferrer);
     btnReferrerOk = PlainButton(QStringLiteral("确定"), "btnReferrerOk", pnlReferrer);

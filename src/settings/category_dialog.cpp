@@ -8,17 +8,13 @@
 #include "data/data_module.h"
 #include "settings/goods_catalogue.h"
 #include "widgets/number_fields.h"
+#include "widgets/form_helpers.h"
 
 TFrmSPLBSZ::TFrmSPLBSZ(QWidget* owner) : CatalogueDialog(owner, QStringLiteral("商品类别设置"), "TFrmSPLBSZ")
 {
-    auto field = [this](const char* name, const QString& text = {}) {
-        auto* e = new QLineEdit(text, this);
-        e->setObjectName(QLatin1String(name));
-        return e;
-    };
-    Edit1 = field("Edit1");
-    Edit2 = field("Edit2");
-    Edit3 = field("Edit3", QStringLiteral("1.00"));
+    Edit1 = NamedLineEdit("Edit1", this);
+    Edit2 = NamedLineEdit("Edit2", this);
+    Edit3 = NamedLineEdit("Edit3", this, QStringLiteral("1.00"));
     DecimalKeyFilter(Edit3);
     ExitDefault(Edit3, QStringLiteral("1"));
     EnterMovesFocus({Edit1, Edit2, Edit3});

@@ -14,15 +14,10 @@
 TFrmDHSPSZ::TFrmDHSPSZ(QWidget* owner) : CatalogueDialog(owner, QStringLiteral("兑换商品设置"), "TFrmDHSPSZ")
 {
     auto* grid = new QGridLayout;
-    auto field = [this](const char* name) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        return e;
-    };
-    Edit1 = field("Edit1");
-    Edit2 = field("Edit2");
-    Edit3 = field("Edit3");
-    Edit4 = field("Edit4");
+    Edit1 = NamedLineEdit("Edit1", this);
+    Edit2 = NamedLineEdit("Edit2", this);
+    Edit3 = NamedLineEdit("Edit3", this);
+    Edit4 = NamedLineEdit("Edit4", this);
     AddCaptioned(grid, QStringLiteral("商品编号："), Edit1, 0, 0);
     AddCaptioned(grid, QStringLiteral("商品名称："), Edit2, 1, 0);
     AddCaptioned(grid, QStringLiteral("库存数量："), Edit3, 2, 0);

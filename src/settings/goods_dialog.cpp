@@ -14,6 +14,7 @@
 #include "data/data_module.h"
 #include "widgets/dialog_hooks.h"
 #include "widgets/number_fields.h"
+#include "widgets/form_helpers.h"
 
 namespace {
 
@@ -37,23 +38,18 @@ private:
 
 TFrmPMCSZ_ADD::TFrmPMCSZ_ADD(QWidget* owner) : CatalogueDialog(owner, QStringLiteral("商品设置"), "TFrmPMCSZ_ADD")
 {
-    auto field = [this](const char* name, const QString& text = {}) {
-        auto* e = new QLineEdit(text, this);
-        e->setObjectName(QLatin1String(name));
-        return e;
-    };
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    Edit1 = field("Edit1");
-    Edit2 = field("Edit2");
-    Edit3 = field("Edit3");
-    Edit4 = field("Edit4", QStringLiteral("0.00"));
-    Edit5 = field("Edit5", QStringLiteral("0.00"));
-    Edit6 = field("Edit6", QStringLiteral("0"));
-    Edit7 = field("Edit7", QStringLiteral("1"));
-    bsSkinCurrencyEdit1 = field("bsSkinCurrencyEdit1", QStringLiteral("0.00"));
+    Edit1 = NamedLineEdit("Edit1", this);
+    Edit2 = NamedLineEdit("Edit2", this);
+    Edit3 = NamedLineEdit("Edit3", this);
+    Edit4 = NamedLineEdit("Edit4", this, QStringLiteral("0.00"));
+    Edit5 = NamedLineEdit("Edit5", this, QStringLiteral("0.00"));
+    Edit6 = NamedLineEdit("Edit6", this, QStringLiteral("0"));
+    Edit7 = NamedLineEdit("Edit7", this, QStringLiteral("1"));
+    bsSkinCurrencyEdit1 = NamedLineEdit("bsSkinCurrencyEdit1", this, QStringLiteral("0.00"));
     for (QLineEdit* e : {Edit4, Edit5, Edit6, Edit7, bsSkinCurrencyEdit1})
         DecimalKeyFilter(e);
     ExitDefault(Edit6, QStringLiteral("0"));
@@ -101,7 +97,7 @@ TFrmPMCSZ_ADD::TFrmPMCSZ_ADD(QWidget* owner) : CatalogueDialog(owner, QStringLit
     grid->setColumnMinimumWidth(1, 200);
     Body()->addLayout(grid);
 
-    DBEdit1 = field("DBEdit1");
+    DBEdit1 = NamedLineEdit("DBEdit1", this);
     DBEdit1->hide();
     DBEdit2 = AddBoundField(grid, Edit1, "DBEdit2");
     new SelectAllOnEntry(DBEdit2);

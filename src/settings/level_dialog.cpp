@@ -8,23 +8,15 @@
 #include "data/data_module.h"
 #include "settings/card_catalogue.h"
 #include "widgets/number_fields.h"
-
-namespace {
-QLineEdit* field(const char* name, QWidget* parent, const QString& text = {})
-{
-    auto* e = new QLineEdit(text, parent);
-    e->setObjectName(QLatin1String(name));
-    return e;
-}
-}  // namespace
+#include "widgets/form_helpers.h"
 
 TFrmZKKSZ::TFrmZKKSZ(QWidget* owner) : CatalogueDialog(owner, QStringLiteral("折扣卡设置"), "TFrmZKKSZ")
 {
-    Edit1 = field("Edit1", this);
-    Edit2 = field("Edit2", this);
-    Edit3 = field("Edit3", this, QStringLiteral("1.00"));
-    Edit4 = field("Edit4", this);
-    Edit5 = field("Edit5", this);
+    Edit1 = NamedLineEdit("Edit1", this);
+    Edit2 = NamedLineEdit("Edit2", this);
+    Edit3 = NamedLineEdit("Edit3", this, QStringLiteral("1.00"));
+    Edit4 = NamedLineEdit("Edit4", this);
+    Edit5 = NamedLineEdit("Edit5", this);
     DecimalKeyFilter(Edit3);
     ExitDefault(Edit3, QStringLiteral("0.00"));
     DigitKeyFilter(Edit4);

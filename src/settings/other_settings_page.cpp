@@ -36,12 +36,6 @@ QCheckBox* checkBox(const QString& caption, const char* name, QWidget* parent, b
     return c;
 }
 
-QLineEdit* lineEdit(const char* name, QWidget* parent)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    return e;
-}
 
 QDateEdit* dateEdit(const char* name, QWidget* parent)
 {
@@ -143,11 +137,11 @@ void TFrmQTSZ::buildSwitchesTab(QWidget* tab)
 
 void TFrmQTSZ::buildSmsTab(QWidget* tab)
 {
-    Edit2 = lineEdit("Edit2", tab);
-    Edit6 = lineEdit("Edit6", tab);
+    Edit2 = NamedLineEdit("Edit2", tab);
+    Edit6 = NamedLineEdit("Edit6", tab);
     Edit6->setEchoMode(QLineEdit::Password);
     Edit6->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
-    Edit7 = lineEdit("Edit7", tab);
+    Edit7 = NamedLineEdit("Edit7", tab);
     bsSkinXFormButton4 = PlainButton(QStringLiteral("确定"), "bsSkinXFormButton4", tab);
     auto* grid = new QGridLayout;
     AddCaptioned(grid, QStringLiteral("用户名："), Edit2, 0, 0);
@@ -242,10 +236,10 @@ QWidget* TFrmQTSZ::buildReceipt()
     cboPrintMode = new QComboBox(box);
     cboPrintMode->setObjectName(QStringLiteral("cboPrintMode"));
     cboPrintMode->addItems({QStringLiteral("POS打印机"), QStringLiteral("普通打印机")});
-    edtTitle1 = lineEdit("edtTitle1", box);
-    edtTitle2 = lineEdit("edtTitle2", box);
-    edtFooter1 = lineEdit("edtFooter1", box);
-    edtFooter2 = lineEdit("edtFooter2", box);
+    edtTitle1 = NamedLineEdit("edtTitle1", box);
+    edtTitle2 = NamedLineEdit("edtTitle2", box);
+    edtFooter1 = NamedLineEdit("edtFooter1", box);
+    edtFooter2 = NamedLineEdit("edtFooter2", box);
     spnCopies = new QSpinBox(box);
     spnCopies->setObjectName(QStringLiteral("spnCopies"));
     spnCopies->setRange(1, 10000);

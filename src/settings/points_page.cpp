@@ -28,8 +28,7 @@
 namespace {
 QLineEdit* field(const char* name, QWidget* parent, const QString& text = {}, int width = 90)
 {
-    auto* e = new QLineEdit(text, parent);
-    e->setObjectName(QLatin1String(name));
+    QLineEdit* e = NamedLineEdit(name, parent, text);
     e->setFixedWidth(width);
     return e;
 }

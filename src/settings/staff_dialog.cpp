@@ -11,16 +11,11 @@
 
 TFrmYGSZ_TJ::TFrmYGSZ_TJ(QWidget* owner) : CatalogueDialog(owner, QStringLiteral("员工设置"), "TFrmYGSZ_TJ")
 {
-    auto field = [this](const char* name) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        return e;
-    };
-    Edit1 = field("Edit1");
-    Edit2 = field("Edit2");
-    Edit41 = field("Edit41");
-    Edit6 = field("Edit6");
-    Edit7 = field("Edit7");
+    Edit1 = NamedLineEdit("Edit1", this);
+    Edit2 = NamedLineEdit("Edit2", this);
+    Edit41 = NamedLineEdit("Edit41", this);
+    Edit6 = NamedLineEdit("Edit6", this);
+    Edit7 = NamedLineEdit("Edit7", this);
     bsSkinStdLabel1 = new QLabel(this);
     bsSkinStdLabel1->setObjectName(QStringLiteral("bsSkinStdLabel1"));
     bsSkinStdLabel1->hide();

@@ -12,18 +12,12 @@
 #include "data/data_module.h"
 #include "settings/card_catalogue.h"
 #include "widgets/number_fields.h"
+#include "widgets/form_helpers.h"
 
 namespace {
-QLineEdit* field(const char* name, QWidget* parent, const QString& text = {})
-{
-    auto* e = new QLineEdit(text, parent);
-    e->setObjectName(QLatin1String(name));
-    return e;
-}
-
 QLineEdit* stepField(const char* name, QWidget* parent, const QString& text)
 {
-    QLineEdit* e = field(name, parent, text);
+    QLineEdit* e = NamedLineEdit(name, parent, text);
     DigitKeyFilter(e);
     ExitDefault(e, QStringLiteral("0"));
     e->setFixedWidth(80);
@@ -35,8 +29,8 @@ const QString kStepError = QStringLiteral("储值卡优惠设置错误！");
 
 TFrmJCKSZ::TFrmJCKSZ(QWidget* owner) : CatalogueDialog(owner, QStringLiteral("储值卡设置"), "TFrmJCKSZ")
 {
-    Edit1 = field("Edit1", this);
-    Edit2 = field("Edit2", this);
+    Edit1 = NamedLineEdit("Edit1", this);
+    Edit2 = NamedLineEdit("Edit2", this);
     bsSkinComboBox1 = new QComboBox(this);
     bsSkinComboBox1->setObjectName(QStringLiteral("bsSkinComboBox1"));
     bsSkinComboBox1->addItems({QStringLiteral("1：存款优惠"), QStringLiteral("2：消费金额转现金"), QStringLiteral("3：计次卡")});
@@ -89,9 +83,9 @@ TFrmJCKSZ::TFrmJCKSZ(QWidget* owner) : CatalogueDialog(owner, QStringLiteral("�
 
     DBEdit1 = AddBoundField(grid, Edit1, "DBEdit1");
     DBEdit2 = AddBoundField(grid, Edit2, "DBEdit2");
-    DBEdit3 = field("DBEdit3", this);
+    DBEdit3 = NamedLineEdit("DBEdit3", this);
     DBEdit3->hide();
-    DBEdit4 = field("DBEdit4", this);
+    DBEdit4 = NamedLineEdit("DBEdit4", this);
     DBEdit4->hide();
     DBEdit5 = AddBoundField(l2, Edit4, "DBEdit5");
     DBEdit6 = AddBoundField(l2, Edit5, "DBEdit6");

@@ -19,8 +19,7 @@
 namespace {
 QLineEdit* field(const char* name, QWidget* parent, bool masked)
 {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
+    QLineEdit* e = NamedLineEdit(name, parent);
     if (masked) {
         e->setEchoMode(QLineEdit::Password);
         e->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));

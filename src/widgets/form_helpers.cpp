@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScrollBar>
@@ -16,6 +17,13 @@ QPushButton* PlainButton(const QString& text, const char* name, QWidget* parent)
     b->setAutoDefault(false);
     b->setDefault(false);
     return b;
+}
+
+QLineEdit* NamedLineEdit(const char* name, QWidget* parent, const QString& text)
+{
+    auto* e = new QLineEdit(text, parent);
+    e->setObjectName(QLatin1String(name));
+    return e;
 }
 
 void AddCaptioned(QGridLayout* grid, const QString& caption, QWidget* field, int row, int column)

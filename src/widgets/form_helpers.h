@@ -6,6 +6,7 @@
 
 class QGridLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QStandardItemModel;
 class QTableView;
@@ -14,6 +15,8 @@ class QWidget;
 
 // A push button that Enter never presses: neither default nor autoDefault.
 QPushButton* PlainButton(const QString& text, const char* name, QWidget* parent);
+// A line edit named name, holding text.
+QLineEdit* NamedLineEdit(const char* name, QWidget* parent, const QString& text = {});
 // A caption label at (row, column) of grid with its field in the next column.
 void AddCaptioned(QGridLayout* grid, const QString& caption, QWidget* field, int row, int column);
 
