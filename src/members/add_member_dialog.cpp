@@ -1,4 +1,5 @@
 #include "members/add_member_dialog.h"
+#include "members/member_modification.h"
 #include "widgets/form_placement.h"
 
 #include <QCheckBox>
@@ -434,16 +435,13 @@ void TFormTJHY::ReferrerOkClick()
 
 void TFormTJHY::ReferrerCloseClick() { pnlReferrer->hide(); }
 
-AccountOpeningInput TFormTJHY::gather() const
+template <class Input>
+void TFormTJHY::gatherShared(Input& in, bool discount) const
 {
-    AccountOpeningInput in;
     in.cardNo = edtCardNo->text();
     in.name = edtName->text();
-    in.cardType = static_cast<CardType>(qBound(0, bsSkinComboBox6->currentIndex(), 2));
-    const bool discount = in.cardType == CardType::Discount;
     QComboBox* level = discount ? bsSkinComboBox7 : bsSkinComboBox8;
     in.levelName = level->currentText();
-    in.levelId = m_levels.value(in.levelName).id;
     in.points = (discount ? edtPoints1 : edtPoints2)->text();
     in.state = (discount ? cmbState1 : cmbState2)->currentText();
     in.autoUpgrade = (discount ? chkUpgrade1 : chkUpgrade2)->isChecked();
@@ -453,9 +451,6 @@ AccountOpeningInput TFormTJHY::gather() const
     if (!discount) {
         in.password = edtPassword->text();
         in.confirmPassword = edtPassword2->text();
-        if (bsSkinComboBox2->currentIndex() >= 0)
-            in.tierId = m_tiers.value(bsSkinComboBox2->currentText()).id;
-        in.deposit = edtDeposit->text();
     }
     in.sex = cmbSex->currentText();
     in.birthday = bsSkinDateEdit3->text();
@@ -468,8 +463,25 @@ AccountOpeningInput TFormTJHY::gather() const
     in.address = edtAddress->text();
     in.otherInfo = edtOther->text();
     in.joinDate = dteJoin->date();
-    in.referrer = edtReferrer->text();
     in.idCardNo = edtIdCard->text();
+}
+
+template void TFormTJHY::gatherShared(AccountOpeningInput&, bool) const;
+template void TFormTJHY::gatherShared(MemberModificationInput&, bool) const;
+
+AccountOpeningInput TFormTJHY::gather() const
+{
+    AccountOpeningInput in;
+    in.cardType = static_cast<CardType>(qBound(0, bsSkinComboBox6->currentIndex(), 2));
+    const bool discount = in.cardType == CardType::Discount;
+    gatherShared(in, discount);
+    in.levelId = m_levels.value(in.levelName).id;
+    if (!discount) {
+        if (bsSkinComboBox2->currentIndex() >= 0)
+            in.tierId = m_tiers.value(bsSkinComboBox2->currentText()).id;
+        in.deposit = edtDeposit->text();
+    }
+    in.referrer = edtReferrer->text();
     return in;
 }
 

@@ -112,6 +112,12 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
+    // The fields the add and the modify forms both save: card number, name,
+    // the card type's panel (the discount panel when discount) and the
+    // details. The level id, tier, deposit and referrer are each form's own.
+    template <class Input>
+    void gatherShared(Input& in, bool discount) const;
+
 private:
     AccountOpeningInput gather() const;
     bool handleKey(QKeyEvent* event);

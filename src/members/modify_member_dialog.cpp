@@ -190,34 +190,9 @@ void TFrmXGHY::Button1Click()
     Button1->setEnabled(false);
     const bool discount = bsSkinComboBox6->currentIndex() == 0;
     MemberModificationInput in;
-    in.cardNo = edtCardNo->text();
     in.discount = discount;
-    in.name = edtName->text();
-    QComboBox* level = discount ? bsSkinComboBox7 : bsSkinComboBox8;
-    in.levelName = level->currentText();
+    gatherShared(in, discount);
     in.levelId = m_levelIds.value(in.levelName.trimmed());
-    in.points = (discount ? edtPoints1 : edtPoints2)->text();
-    in.state = (discount ? cmbState1 : cmbState2)->currentText();
-    in.autoUpgrade = (discount ? chkUpgrade1 : chkUpgrade2)->isChecked();
-    in.hasExpiry = (discount ? bsSkinCheckRadioBox2 : bsSkinCheckRadioBox4)->isChecked();
-    in.expiry = (discount ? bsSkinDateEdit1 : bsSkinDateEdit2)->date();
-    in.remark = (discount ? edtRemark1 : edtRemark2)->text();
-    if (!discount) {
-        in.password = edtPassword->text();
-        in.confirmPassword = edtPassword2->text();
-    }
-    in.sex = cmbSex->currentText();
-    in.birthday = bsSkinDateEdit3->text();
-    in.employer = edtEmployer->text();
-    in.mobile = edtMobile->text();
-    in.landline = edtLandline->text();
-    in.email = edtEmail->text();
-    in.idType = cmbIdType->currentText();
-    in.idNumber = edtIdNumber->text();
-    in.address = edtAddress->text();
-    in.otherInfo = edtOther->text();
-    in.joinDate = dteJoin->date();
-    in.idCardNo = edtIdCard->text();
 
     const MemberModificationOutcome out = ModifyMember(in);
     m_saving = false;
