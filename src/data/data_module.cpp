@@ -333,6 +333,16 @@ QString LikePrefix(const QString& text)
     return p + u'%';
 }
 
+bool AllAsciiDigits(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
 Transaction::Transaction(TDataModule5* dm) : m_dm(dm) { m_dm->begin(); }
 
 Transaction::~Transaction()

@@ -81,6 +81,9 @@ inline TDataModule5* DataModule5 = nullptr;
 // A LIKE pattern matching text as a prefix, with LIKE's own wildcards in the
 // text taken literally; the statement says `LIKE ? ESCAPE '\'`.
 QString LikePrefix(const QString& text);
+// True for a non-empty text of ASCII digits only: a search text that names a
+// card number rather than a member's name.
+bool AllAsciiDigits(const QString& text);
 
 // All-or-nothing guard: BEGIN IMMEDIATE when made, COMMIT on commit(), ROLLBACK
 // when destroyed uncommitted. A guard made inside another joins the outer one.

@@ -6,16 +6,6 @@ namespace {
 
 TDataModule5* Dm(TDataModule5* dm) { return dm ? dm : DataModule5; }
 
-bool AllAsciiDigits(const QString& t)
-{
-    if (t.isEmpty())
-        return false;
-    for (QChar c : t)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
-
 }  // namespace
 
 MemberQuery AllMembersQuery() { return {}; }
