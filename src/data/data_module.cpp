@@ -89,25 +89,22 @@ bool TDataModule5::Connect(const QString& path)
             return false;
         }
         QSqlQuery q(db);
+        // Logs the query's error and lets go of the half-opened connection.
+        auto fail = [&] {
+            logError(QStringLiteral("open"), q.lastError(), path);
+            q = QSqlQuery();
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_connName);
+            return false;
+        };
         // A file that is not a database (or not ours) fails here.
         if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) ||
-            !q.exec(QStringLiteral("SELECT count(*) FROM gly"))) {
-            logError(QStringLiteral("open"), q.lastError(), path);
-            q = QSqlQuery();
-            db.close();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(m_connName);
-            return false;
-        }
+            !q.exec(QStringLiteral("SELECT count(*) FROM gly")))
+            return fail();
         q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
-        if (!createScratchTables(q)) {
-            logError(QStringLiteral("open"), q.lastError(), path);
-            q = QSqlQuery();
-            db.close();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(m_connName);
-            return false;
-        }
+        if (!createScratchTables(q))
+            return fail();
     }
     return true;
 }
