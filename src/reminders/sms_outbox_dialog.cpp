@@ -416,18 +416,26 @@ void TFrmSendSMS::DBGridEh1CellClick(const QModelIndex& index)
     MemNote->setPlainText(TrimBlanks(r.smsnr));
 }
 
-void TFrmSendSMS::bsSkinXFormButton7Click()
+bool TFrmSendSMS::typedMessage(QString& phone, QString& text)
 {
-    const QString phone = TrimBlanks(bsSkinEdit1->text());
-    const QString text = TrimBlanks(MemNote->toPlainText());
+    phone = TrimBlanks(bsSkinEdit1->text());
+    text = TrimBlanks(MemNote->toPlainText());
     if (phone.isEmpty()) {
         ShowMessage(this, QStringLiteral("错误"), QStringLiteral("发送手机号不能为空！"));
-        return;
+        return false;
     }
     if (text.isEmpty()) {
         ShowMessage(this, QStringLiteral("错误"), QStringLiteral("发送内容不能为空！"));
-        return;
+        return false;
     }
+    return true;
+}
+
+void TFrmSendSMS::bsSkinXFormButton7Click()
+{
+    QString phone, text;
+    if (!typedMessage(phone, text))
+        return;
     const QString error = AddOutboxRow(QStringLiteral(""), QStringLiteral(""), phone, text);
     if (!error.isEmpty()) {
         failed(error);
@@ -439,16 +447,9 @@ void TFrmSendSMS::bsSkinXFormButton7Click()
 
 void TFrmSendSMS::bsSkinXFormButton2Click()
 {
-    const QString phone = TrimBlanks(bsSkinEdit1->text());
-    const QString text = TrimBlanks(MemNote->toPlainText());
-    if (phone.isEmpty()) {
-        ShowMessage(this, QStringLiteral("错误"), QStringLiteral("发送手机号不能为空！"));
+    QString phone, text;
+    if (!typedMessage(phone, text))
         return;
-    }
-    if (text.isEmpty()) {
-        ShowMessage(this, QStringLiteral("错误"), QStringLiteral("发送内容不能为空！"));
-        return;
-    }
     const int row = currentRow();
     if (row < 0)
         return;

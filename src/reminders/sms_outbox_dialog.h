@@ -122,6 +122,9 @@ private:
     void openOutbox(OutboxView view);
     // The current outbox row, or -1.
     int currentRow() const;
+    // The phone number and text typed for an outbox row, trimmed; false (after
+    // saying which is missing) when either is blank.
+    bool typedMessage(QString& phone, QString& text);
     void failed(const QString& error);
     void showGatewayFailure(SmsFailure f);
     // Lists the members of sql in the picker, the first one current.
