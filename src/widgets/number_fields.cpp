@@ -77,10 +77,11 @@ private:
         return !text.contains(QLatin1Char('.')) || m_edit->selectedText().contains(QLatin1Char('.'));
     }
 
-    // Takes typed or committed text: returns true when the event was handled here.
-    bool accept(const QString& raw)
+    // The characters of text the field takes, full-width digits made ASCII; a
+    // beep when any is refused.
+    QString takenPart(const QString& text)
     {
-        const QString t = NormalizeDigits(raw);
+        const QString t = NormalizeDigits(text);
         QString ok;
         bool refused = false;
         for (QChar c : t) {
@@ -91,6 +92,13 @@ private:
         }
         if (refused)
             Beep();
+        return ok;
+    }
+
+    // Takes typed or committed text: returns true when the event was handled here.
+    bool accept(const QString& raw)
+    {
+        const QString ok = takenPart(raw);
         if (ok.isEmpty())
             return true;
         if (ok == raw)
@@ -103,17 +111,7 @@ private:
     {
         if (e->commitString().isEmpty())
             return false;
-        const QString commit = NormalizeDigits(e->commitString());
-        QString ok;
-        bool refused = false;
-        for (QChar c : commit) {
-            if (takes(c, ok))
-                ok += c;
-            else
-                refused = true;
-        }
-        if (refused)
-            Beep();
+        const QString ok = takenPart(e->commitString());
         if (!ok.isEmpty())
             m_edit->insert(ok);
         e->accept();
