@@ -7,7 +7,6 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
-#include <QVBoxLayout>
 
 #include "app/password.h"
 #include "app/rights.h"
@@ -15,6 +14,7 @@
 #include "db_fixture.h"
 #include "members/member_list_page.h"
 #include "members/member_page.h"
+#include "member_test_helpers.h"
 #include "modal.h"
 
 namespace {
@@ -31,11 +31,7 @@ protected:
         addMember("L1", "折扣卡", 1, QStringLiteral("不可用"));
         addMember("E1", "储值卡", 0, QStringLiteral("不可用"));
         exec(QStringLiteral("UPDATE hyczk SET mm = ? WHERE hykh = 'S1'"), {HashPassword(QStringLiteral("123"))});
-        host = std::make_unique<QWidget>();
-        host->resize(1000, 600);
-        new QVBoxLayout(host.get());
-        page = new TFrmHYGL(nullptr, host.get());
-        host->show();
+        page = ShowMemberPage(host);
         list = page->MemberList();
         ResultFlag = false;
     }

@@ -7,13 +7,13 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include "app/rights.h"
 #include "app/shared_values.h"
 #include "db_fixture.h"
 #include "members/member_list_page.h"
 #include "members/member_page.h"
+#include "member_test_helpers.h"
 #include "modal.h"
 
 namespace {
@@ -29,11 +29,7 @@ protected:
         addMember("3001", "李六", "计次卡", 0);
         ResultFlag = false;
         LastCardNo.clear();
-        host = std::make_unique<QWidget>();
-        host->resize(1000, 600);
-        new QVBoxLayout(host.get());
-        page = new TFrmHYGL(nullptr, host.get());
-        host->show();
+        page = ShowMemberPage(host);
         list = page->MemberList();
         ASSERT_NE(list, nullptr);
     }

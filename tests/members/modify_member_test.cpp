@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QVBoxLayout>
 
 #include "app/password.h"
 #include "app/shared_values.h"
@@ -248,11 +247,8 @@ TEST_F(ModifyMemberTest, NothingIsWrittenWithoutTheAccountOrWhenAWriteFails)
 
 TEST_F(ModifyMemberTest, TheListShowsOnlyTheModifiedMember)
 {
-    auto host = std::make_unique<QWidget>();
-    host->resize(1000, 600);
-    new QVBoxLayout(host.get());
-    auto* page = new TFrmHYGL(nullptr, host.get());
-    host->show();
+    std::unique_ptr<QWidget> host;
+    TFrmHYGL* page = ShowMemberPage(host);
     TFrmHYGL_XG* list = page->MemberList();
     list->ShowMembers(AllMembersQuery());
     ASSERT_EQ(list->RowCount(), 3);

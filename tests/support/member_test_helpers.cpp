@@ -3,8 +3,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "data/data_module.h"
+#include "members/member_page.h"
 #include "modal.h"
 
 void AddMemberLevel()
@@ -45,4 +47,14 @@ void AnswerPayment(Qt::Key key, QString* due)
             *due = Child<QLabel>(pay, "bsSkinStdLabel2")->text();
         QTest::keyClick(pay, key);
     });
+}
+
+TFrmHYGL* ShowMemberPage(std::unique_ptr<QWidget>& host)
+{
+    host = std::make_unique<QWidget>();
+    host->resize(1000, 600);
+    new QVBoxLayout(host.get());
+    auto* page = new TFrmHYGL(nullptr, host.get());
+    host->show();
+    return page;
 }

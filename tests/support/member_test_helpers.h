@@ -1,9 +1,12 @@
 #pragma once
 // Rows and key work the member tests share.
+#include <memory>
+
 #include <QString>
 #include <Qt>
 
 class QWidget;
+class TFrmHYGL;
 
 // The level "普通会员" (id 01, rate 0.95) besides the default level 0000.
 void AddMemberLevel();
@@ -19,3 +22,8 @@ void TypeInto(QWidget* form, const char* name, const QString& text);
 // Works the payment dialog that is about to open: records its amount due in
 // *due (when given), then presses key (F5 confirms the cash default, F4 cancels).
 void AnswerPayment(Qt::Key key, QString* due = nullptr);
+
+// Makes host a window of the main window's page area size, shows the member
+// page embedded in it as the main window does, and returns the page; the page
+// goes with host.
+TFrmHYGL* ShowMemberPage(std::unique_ptr<QWidget>& host);
