@@ -195,16 +195,8 @@ void ReminderEditBase::keyPressEvent(QKeyEvent* e)
         focusNextChild();
         return;
     }
-    // F5 and F4 also when the window is not active and the shortcut did not fire.
-    if (e->key() == Qt::Key_F5) {
-        Action1Execute();
-        return;
-    }
-    if (e->key() == Qt::Key_F4) {
-        Action2Execute();
-        return;
-    }
-    QDialog::keyPressEvent(e);
+    if (!SaveOrCloseKey(e, [this] { Action1Execute(); }, [this] { Action2Execute(); }))
+        QDialog::keyPressEvent(e);
 }
 
 // --- add ----------------------------------------------------------------------------
@@ -465,14 +457,6 @@ void TFrmTXNRGL::keyPressEvent(QKeyEvent* e)
         focusNextChild();
         return;
     }
-    // F5 and F4 also when the window is not active and the shortcut did not fire.
-    if (e->key() == Qt::Key_F5) {
-        Action1Execute();
-        return;
-    }
-    if (e->key() == Qt::Key_F4) {
-        Action2Execute();
-        return;
-    }
-    QDialog::keyPressEvent(e);
+    if (!SaveOrCloseKey(e, [this] { Action1Execute(); }, [this] { Action2Execute(); }))
+        QDialog::keyPressEvent(e);
 }

@@ -176,15 +176,6 @@ void TFrmGLYSZ::Action2Execute() { reject(); }
 
 void TFrmGLYSZ::keyPressEvent(QKeyEvent* event)
 {
-    // F5 and F4 also when the window is not the active one, so the shortcuts
-    // did not fire.
-    if (event->key() == Qt::Key_F5) {
-        Action1Execute();
-        return;
-    }
-    if (event->key() == Qt::Key_F4) {
-        Action2Execute();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!SaveOrCloseKey(event, [this] { Action1Execute(); }, [this] { Action2Execute(); }))
+        QDialog::keyPressEvent(event);
 }

@@ -137,15 +137,6 @@ void TFrmSPJTH::Action2Execute()
 
 void TFrmSPJTH::keyPressEvent(QKeyEvent* event)
 {
-    // F5 and F4 also when the window is not the active one, so the shortcuts
-    // did not fire.
-    if (event->key() == Qt::Key_F5) {
-        Action2Execute();
-        return;
-    }
-    if (event->key() == Qt::Key_F4) {
-        Action1Execute();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!SaveOrCloseKey(event, [this] { Action2Execute(); }, [this] { Action1Execute(); }))
+        QDialog::keyPressEvent(event);
 }

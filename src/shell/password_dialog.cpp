@@ -130,16 +130,8 @@ void TFrmXGMM::Action1Execute()
 
 void TFrmXGMM::keyPressEvent(QKeyEvent* e)
 {
-    // F5 and F4 also when the window is not active and the shortcuts did not fire.
-    if (e->key() == Qt::Key_F5) {
-        Action1Execute();
-        return;
-    }
-    if (e->key() == Qt::Key_F4) {
-        Action2Execute();
-        return;
-    }
-    QDialog::keyPressEvent(e);
+    if (!SaveOrCloseKey(e, [this] { Action1Execute(); }, [this] { Action2Execute(); }))
+        QDialog::keyPressEvent(e);
 }
 
 void TFrmXGMM::Action2Execute() { reject(); }

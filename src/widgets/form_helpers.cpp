@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardItemModel>
@@ -17,6 +18,19 @@ QPushButton* PlainButton(const QString& text, const char* name, QWidget* parent)
     b->setAutoDefault(false);
     b->setDefault(false);
     return b;
+}
+
+bool SaveOrCloseKey(QKeyEvent* event, const std::function<void()>& save, const std::function<void()>& close)
+{
+    if (event->key() == Qt::Key_F5) {
+        save();
+        return true;
+    }
+    if (event->key() == Qt::Key_F4) {
+        close();
+        return true;
+    }
+    return false;
 }
 
 QLineEdit* NamedLineEdit(const char* name, QWidget* parent, const QString& text)

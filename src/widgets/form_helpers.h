@@ -3,8 +3,10 @@
 // captioned fields, read-only grids and grids with a footer row.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QGridLayout;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -17,6 +19,10 @@ class QWidget;
 QPushButton* PlainButton(const QString& text, const char* name, QWidget* parent);
 // A line edit named name, holding text.
 QLineEdit* NamedLineEdit(const char* name, QWidget* parent, const QString& text = {});
+// The F5 and F4 keys of a dialog's keyPressEvent, which sees them when the
+// window is not active and its shortcuts did not fire: F5 runs save, F4 runs
+// close. Returns false, running nothing, for any other key.
+bool SaveOrCloseKey(QKeyEvent* event, const std::function<void()>& save, const std::function<void()>& close);
 // A caption label at (row, column) of grid with its field in the next column.
 void AddCaptioned(QGridLayout* grid, const QString& caption, QWidget* field, int row, int column);
 
