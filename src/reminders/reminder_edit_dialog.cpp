@@ -17,6 +17,8 @@
 #include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <tuple>
+#include <utility>
 
 #include "app/clock.h"
 #include "app/prompt.h"
@@ -58,6 +60,26 @@ void AddKeyAction(QWidget* w, const char* name, const QString& text, const QKeyS
     a->setShortcutContext(Qt::WindowShortcut);
     QObject::connect(a, &QAction::triggered, w, fn);
     w->addAction(a);
+}
+
+// The buttons 保存(F5) (btnSave) and 关闭（F4） (btnClose) at the right of a
+// row added to root, with the actions Action1 (F5) and Action2 (F4); both
+// ways run save and close.
+std::pair<QPushButton*, QPushButton*> AddSaveCloseRow(QDialog* d, QBoxLayout* root, const std::function<void()>& save,
+                                                      const std::function<void()>& close)
+{
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* saveButton = PlainButton(QStringLiteral("保存(F5)"), "btnSave", d);
+    auto* closeButton = PlainButton(QStringLiteral("关闭（F4）"), "btnClose", d);
+    buttons->addWidget(saveButton);
+    buttons->addWidget(closeButton);
+    root->addLayout(buttons);
+    QObject::connect(saveButton, &QPushButton::clicked, d, save);
+    QObject::connect(closeButton, &QPushButton::clicked, d, close);
+    AddKeyAction(d, "Action1", QStringLiteral("保存(F5)"), Qt::Key_F5, save);
+    AddKeyAction(d, "Action2", QStringLiteral("关闭（F4）"), Qt::Key_F4, close);
+    return {saveButton, closeButton};
 }
 
 const char* const kModeItems[5] = {"1：一次性", "2：每周", "3：每月", "4：每年", "5：生日提醒"};
@@ -147,22 +169,13 @@ ReminderEditBase::ReminderEditBase(QWidget* owner, int modes) : QDialog(owner)
     }
     m_root->addWidget(modePanels);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    btnSave = PlainButton(QStringLiteral("保存(F5)"), "btnSave", this);
-    btnClose = PlainButton(QStringLiteral("关闭（F4）"), "btnClose", this);
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnClose);
-    m_root->addLayout(buttons);
+    std::tie(btnSave, btnClose) =
+        AddSaveCloseRow(this, m_root, [this] { Action1Execute(); }, [this] { Action2Execute(); });
 
     connect(bsSkinComboBox8, &QComboBox::currentIndexChanged, this, &ReminderEditBase::bsSkinComboBox8Change);
     connect(bsSkinComboBox1, &QComboBox::currentIndexChanged, this, &ReminderEditBase::bsSkinComboBox8Change);
     connect(bsSkinComboBox2, &QComboBox::currentIndexChanged, this, &ReminderEditBase::bsSkinComboBox8Change);
     connect(bsSkinComboBox3, &QComboBox::currentIndexChanged, this, &ReminderEditBase::bsSkinComboBox8Change);
-    connect(btnSave, &QPushButton::clicked, this, [this] { Action1Execute(); });
-    connect(btnClose, &QPushButton::clicked, this, [this] { Action2Execute(); });
-    AddKeyAction(this, "Action1", QStringLiteral("保存(F5)"), Qt::Key_F5, [this] { Action1Execute(); });
-    AddKeyAction(this, "Action2", QStringLiteral("关闭（F4）"), Qt::Key_F4, [this] { Action2Execute(); });
     bsSkinComboBox8Change();
 }
 
@@ -423,17 +436,7 @@ TFrmTXNRGL::TFrmTXNRGL(QWidget* owner) : QDialog(owner)
     grid->addWidget(new QLabel(QStringLiteral("查询根据录入日期查询"), this), 4, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     root->addLayout(grid);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* apply = PlainButton(QStringLiteral("保存(F5)"), "btnSave", this);
-    auto* close = PlainButton(QStringLiteral("关闭（F4）"), "btnClose", this);
-    buttons->addWidget(apply);
-    buttons->addWidget(close);
-    root->addLayout(buttons);
-    connect(apply, &QPushButton::clicked, this, &TFrmTXNRGL::Action1Execute);
-    connect(close, &QPushButton::clicked, this, &TFrmTXNRGL::Action2Execute);
-    AddKeyAction(this, "Action1", QStringLiteral("保存(F5)"), Qt::Key_F5, [this] { Action1Execute(); });
-    AddKeyAction(this, "Action2", QStringLiteral("关闭（F4）"), Qt::Key_F4, [this] { Action2Execute(); });
+    AddSaveCloseRow(this, root, [this] { Action1Execute(); }, [this] { Action2Execute(); });
     resize(320, 220);
 }
 
