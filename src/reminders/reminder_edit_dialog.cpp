@@ -42,15 +42,6 @@ QComboBox* NumberList(QWidget* parent, const char* name, int last)
     return c;
 }
 
-QDateEdit* DateField(QWidget* parent, const char* name)
-{
-    auto* d = new QDateEdit(Today(), parent);
-    d->setObjectName(QLatin1String(name));
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setCalendarPopup(true);
-    return d;
-}
-
 void AddKeyAction(QWidget* w, const char* name, const QString& text, const QKeySequence& key,
                   const std::function<void()>& fn)
 {
@@ -124,7 +115,7 @@ ReminderEditBase::ReminderEditBase(QWidget* owner, int modes) : QDialog(owner)
         return row;
     };
     QHBoxLayout* once = panel("bsSkinGroupBox1", QStringLiteral("一次性提醒"));
-    bsSkinDateEdit1 = DateField(this, "bsSkinDateEdit1");
+    bsSkinDateEdit1 = TodayDateEdit("bsSkinDateEdit1", this);
     once->addWidget(new QLabel(QStringLiteral("提醒时间："), this));
     once->addWidget(bsSkinDateEdit1);
     once->addWidget(new QLabel(QStringLiteral("日提醒会员"), this));
@@ -156,7 +147,7 @@ ReminderEditBase::ReminderEditBase(QWidget* owner, int modes) : QDialog(owner)
 
     if (modes == 5) {
         auto* birthRow = panel("bsSkinGroupBox5", QStringLiteral("生日提醒"));
-        bsSkinDateEdit2 = DateField(this, "bsSkinDateEdit2");
+        bsSkinDateEdit2 = TodayDateEdit("bsSkinDateEdit2", this);
         bsSkinDateEdit2->setReadOnly(true);
         bsSkinDateEdit2->setCalendarPopup(false);
         bsSkinDateEdit2->setButtonSymbols(QAbstractSpinBox::NoButtons);
@@ -427,8 +418,8 @@ TFrmTXNRGL::TFrmTXNRGL(QWidget* owner) : QDialog(owner)
     bsSkinComboBox2 = new QComboBox(this);
     bsSkinComboBox2->setObjectName(QStringLiteral("bsSkinComboBox2"));
     bsSkinComboBox2->addItems({QStringLiteral("全部"), QStringLiteral("未联系"), QStringLiteral("已联系")});
-    bsSkinDateEdit1 = DateField(this, "bsSkinDateEdit1");
-    bsSkinDateEdit2 = DateField(this, "bsSkinDateEdit2");
+    bsSkinDateEdit1 = TodayDateEdit("bsSkinDateEdit1", this);
+    bsSkinDateEdit2 = TodayDateEdit("bsSkinDateEdit2", this);
     AddCaptioned(grid, QStringLiteral("提醒方式："), bsSkinComboBox1, 0, 0);
     AddCaptioned(grid, QStringLiteral("提醒状态："), bsSkinComboBox2, 1, 0);
     AddCaptioned(grid, QStringLiteral("起始日期："), bsSkinDateEdit1, 2, 0);

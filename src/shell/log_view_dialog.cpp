@@ -8,21 +8,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "app/clock.h"
 #include "shell/operation_log.h"
 #include "widgets/form_helpers.h"
 #include "widgets/form_placement.h"
-
-namespace {
-QDateEdit* dateField(const char* name, QWidget* parent)
-{
-    auto* d = new QDateEdit(Today(), parent);
-    d->setObjectName(QLatin1String(name));
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setCalendarPopup(true);
-    return d;
-}
-}  // namespace
 
 TFrmCKRZ::TFrmCKRZ(QWidget* parent) : QDialog(parent)
 {
@@ -31,8 +19,8 @@ TFrmCKRZ::TFrmCKRZ(QWidget* parent) : QDialog(parent)
     PrepareModalForm(this);
     setModal(true);
 
-    bsSkinDateEdit1 = dateField("bsSkinDateEdit1", this);
-    bsSkinDateEdit2 = dateField("bsSkinDateEdit2", this);
+    bsSkinDateEdit1 = TodayDateEdit("bsSkinDateEdit1", this);
+    bsSkinDateEdit2 = TodayDateEdit("bsSkinDateEdit2", this);
     auto* query = PlainButton(QStringLiteral("查询"), "bsSkinXFormButton1", this);
     auto* quit = PlainButton(QStringLiteral("退出"), "bsSkinXFormButton4", this);
 

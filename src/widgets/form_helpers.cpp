@@ -1,5 +1,6 @@
 #include "widgets/form_helpers.h"
 
+#include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +11,8 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include "app/clock.h"
 
 QPushButton* PlainButton(const QString& text, const char* name, QWidget* parent)
 {
@@ -31,6 +34,15 @@ bool SaveOrCloseKey(QKeyEvent* event, const std::function<void()>& save, const s
         return true;
     }
     return false;
+}
+
+QDateEdit* TodayDateEdit(const char* name, QWidget* parent)
+{
+    auto* d = new QDateEdit(Today(), parent);
+    d->setObjectName(QLatin1String(name));
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    d->setCalendarPopup(true);
+    return d;
 }
 
 QLineEdit* NamedLineEdit(const char* name, QWidget* parent, const QString& text)

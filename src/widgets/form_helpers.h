@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <functional>
 
+class QDateEdit;
 class QGridLayout;
 class QKeyEvent;
 class QLabel;
@@ -23,6 +24,8 @@ QLineEdit* NamedLineEdit(const char* name, QWidget* parent, const QString& text 
 // window is not active and its shortcuts did not fire: F5 runs save, F4 runs
 // close. Returns false, running nothing, for any other key.
 bool SaveOrCloseKey(QKeyEvent* event, const std::function<void()>& save, const std::function<void()>& close);
+// A date field named name showing today as yyyy-MM-dd, with a calendar popup.
+QDateEdit* TodayDateEdit(const char* name, QWidget* parent);
 // A caption label at (row, column) of grid with its field in the next column.
 void AddCaptioned(QGridLayout* grid, const QString& caption, QWidget* field, int row, int column);
 
