@@ -1,7 +1,6 @@
 #include "members/member_details_dialog.h"
 #include "widgets/form_placement.h"
 
-#include <QAction>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "data/formats.h"
+#include "widgets/form_helpers.h"
 
 namespace {
 
@@ -64,16 +64,8 @@ TFrmCKHHXX::TFrmCKHHXX(const QSqlRecord& member, QWidget* parent) : QDialog(pare
     close->setDefault(false);
     connect(close, &QPushButton::clicked, this, &TFrmCKHHXX::Action2Execute);
 
-    auto* action1 = new QAction(QStringLiteral("取消(F4)"), this);
-    action1->setObjectName(QStringLiteral("Action1"));
-    action1->setShortcut(Qt::Key_F4);
-    connect(action1, &QAction::triggered, this, &TFrmCKHHXX::Action1Execute);
-    addAction(action1);
-    auto* action2 = new QAction(QStringLiteral("取消返回(F5)"), this);
-    action2->setObjectName(QStringLiteral("Action2"));
-    action2->setShortcut(Qt::Key_F5);
-    connect(action2, &QAction::triggered, this, &TFrmCKHHXX::Action2Execute);
-    addAction(action2);
+    AddKeyAction(this, "Action1", QStringLiteral("取消(F4)"), Qt::Key_F4, [this] { Action1Execute(); });
+    AddKeyAction(this, "Action2", QStringLiteral("取消返回(F5)"), Qt::Key_F5, [this] { Action2Execute(); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

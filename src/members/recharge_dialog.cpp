@@ -1,7 +1,6 @@
 #include "members/recharge_dialog.h"
 #include "widgets/form_placement.h"
 
-#include <QAction>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -73,17 +72,9 @@ TFrmHYKCZ::TFrmHYKCZ(QWidget* owner, const QString& cardNo) : QDialog(owner)
     buttons->addWidget(bsSkinXFormButton3);
     root->addLayout(buttons);
 
-    auto* save = new QAction(this);
-    save->setObjectName(QStringLiteral("Action2"));
-    save->setShortcut(Qt::Key_F5);
-    addAction(save);
-    auto* cancel = new QAction(this);
-    cancel->setObjectName(QStringLiteral("Action1"));
-    cancel->setShortcut(Qt::Key_F4);
-    addAction(cancel);
+    AddKeyAction(this, "Action2", QString(), Qt::Key_F5, [this] { Action2Execute(); });
+    AddKeyAction(this, "Action1", QString(), Qt::Key_F4, [this] { Action1Execute(); });
 
-    connect(save, &QAction::triggered, this, &TFrmHYKCZ::Action2Execute);
-    connect(cancel, &QAction::triggered, this, &TFrmHYKCZ::Action1Execute);
     connect(bsSkinXFormButton2, &QPushButton::clicked, this, &TFrmHYKCZ::Action2Execute);
     connect(bsSkinXFormButton3, &QPushButton::clicked, this, &TFrmHYKCZ::bsSkinXFormButton3Click);
     connect(bsSkinNumericEdit3, &QLineEdit::textChanged, this, &TFrmHYKCZ::bsSkinNumericEdit3Change);

@@ -1,6 +1,5 @@
 #include "reminders/daily_reminder_dialog.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -46,11 +45,7 @@ TFrmMRTX::TFrmMRTX(QWidget* owner) : QDialog(owner)
     row->addWidget(close);
     root->addLayout(row);
 
-    auto* a = new QAction(QStringLiteral("关闭（F4）"), this);
-    a->setObjectName(QStringLiteral("Action2"));
-    a->setShortcut(Qt::Key_F4);
-    addAction(a);
-    connect(a, &QAction::triggered, this, &TFrmMRTX::Action2Execute);
+    AddKeyAction(this, "Action2", QStringLiteral("关闭（F4）"), Qt::Key_F4, [this] { Action2Execute(); });
     connect(close, &QPushButton::clicked, this, &TFrmMRTX::Action2Execute);
     connect(bsSkinCheckRadioBox8, &QCheckBox::clicked, this, &TFrmMRTX::bsSkinCheckRadioBox8Click);
     resize(640, 360);

@@ -1,6 +1,5 @@
 #include "reminders/reminder_edit_dialog.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -40,17 +39,6 @@ QComboBox* NumberList(QWidget* parent, const char* name, int last)
     for (int i = 1; i <= last; ++i)
         c->addItem(QString::number(i));
     return c;
-}
-
-void AddKeyAction(QWidget* w, const char* name, const QString& text, const QKeySequence& key,
-                  const std::function<void()>& fn)
-{
-    auto* a = new QAction(text, w);
-    a->setObjectName(QLatin1String(name));
-    a->setShortcut(key);
-    a->setShortcutContext(Qt::WindowShortcut);
-    QObject::connect(a, &QAction::triggered, w, fn);
-    w->addAction(a);
 }
 
 // The buttons 保存(F5) (btnSave) and 关闭（F4） (btnClose) at the right of a

@@ -1,6 +1,5 @@
 #include "settings/operator_dialog.h"
 
-#include <QAction>
 #include <QKeyEvent>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -79,16 +78,8 @@ TFrmGLYSZ::TFrmGLYSZ(QWidget* owner) : QDialog(owner)
     buttons->addWidget(bsSkinXFormButton8);
     root->addLayout(buttons);
 
-    auto* save = new QAction(QStringLiteral("保存(F5)"), this);
-    save->setObjectName(QStringLiteral("Action1"));
-    save->setShortcut(Qt::Key_F5);
-    addAction(save);
-    auto* close = new QAction(QStringLiteral("退出(F4)"), this);
-    close->setObjectName(QStringLiteral("Action2"));
-    close->setShortcut(Qt::Key_F4);
-    addAction(close);
-    connect(save, &QAction::triggered, this, &TFrmGLYSZ::Action1Execute);
-    connect(close, &QAction::triggered, this, &TFrmGLYSZ::Action2Execute);
+    AddKeyAction(this, "Action1", QStringLiteral("保存(F5)"), Qt::Key_F5, [this] { Action1Execute(); });
+    AddKeyAction(this, "Action2", QStringLiteral("退出(F4)"), Qt::Key_F4, [this] { Action2Execute(); });
     connect(bsSkinXFormButton2, &QPushButton::clicked, this, &TFrmGLYSZ::Action1Execute);
     connect(bsSkinXFormButton8, &QPushButton::clicked, this, &TFrmGLYSZ::Action2Execute);
     connect(bsSkinCheckRadioBox1, &QCheckBox::clicked, this, &TFrmGLYSZ::bsSkinCheckRadioBox1Click);

@@ -58,11 +58,7 @@ TFrmXFJF::TFrmXFJF(QWidget* owner) : QDialog(owner)
     auto* root = new QVBoxLayout(this);
     auto* toolbar = new QHBoxLayout;
     auto action = [&](QAction*& a, const char* name, const QString& text, Qt::Key key) {
-        a = new QAction(text, this);
-        a->setObjectName(QLatin1String(name));
-        a->setShortcut(key);
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
+        a = AddKeyAction(this, name, text, key);
         QPushButton* b = PlainButton(text, name, this);
         b->setObjectName(QLatin1String(name) + QStringLiteral("Button"));
         connect(b, &QPushButton::clicked, a, &QAction::trigger);

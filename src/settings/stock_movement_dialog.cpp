@@ -1,6 +1,5 @@
 #include "settings/stock_movement_dialog.h"
 
-#include <QAction>
 #include <QKeyEvent>
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -87,16 +86,8 @@ TFrmSPJTH::TFrmSPJTH(QWidget* owner, const ShownGoods& goods) : QDialog(owner), 
     buttons->addWidget(bsSkinXFormButton2);
     root->addLayout(buttons);
 
-    auto* close = new QAction(QStringLiteral("关闭(F4)"), this);
-    close->setObjectName(QStringLiteral("Action1"));
-    close->setShortcut(Qt::Key_F4);
-    addAction(close);
-    auto* save = new QAction(QStringLiteral("保存(F5)"), this);
-    save->setObjectName(QStringLiteral("Action2"));
-    save->setShortcut(Qt::Key_F5);
-    addAction(save);
-    connect(close, &QAction::triggered, this, &TFrmSPJTH::Action1Execute);
-    connect(save, &QAction::triggered, this, &TFrmSPJTH::Action2Execute);
+    AddKeyAction(this, "Action1", QStringLiteral("关闭(F4)"), Qt::Key_F4, [this] { Action1Execute(); });
+    AddKeyAction(this, "Action2", QStringLiteral("保存(F5)"), Qt::Key_F5, [this] { Action2Execute(); });
     connect(bsSkinXFormButton1, &QPushButton::clicked, this, &TFrmSPJTH::Action2Execute);
     connect(bsSkinXFormButton2, &QPushButton::clicked, this, &TFrmSPJTH::Action1Execute);
 

@@ -51,18 +51,8 @@ TFrmXGMM::TFrmXGMM(QWidget* parent) : QDialog(parent)
     AddCaptioned(grid, QStringLiteral("新  密  码："), Edit3, 3, 0);
     AddCaptioned(grid, QStringLiteral("确认密码："), Edit4, 4, 0);
 
-    Action1 = new QAction(QStringLiteral("保存(F5)"), this);
-    Action1->setObjectName(QStringLiteral("Action1"));
-    Action1->setShortcut(Qt::Key_F5);
-    Action1->setShortcutContext(Qt::WindowShortcut);
-    Action2 = new QAction(QStringLiteral("退出(F4)"), this);
-    Action2->setObjectName(QStringLiteral("Action2"));
-    Action2->setShortcut(Qt::Key_F4);
-    Action2->setShortcutContext(Qt::WindowShortcut);
-    addAction(Action1);
-    addAction(Action2);
-    connect(Action1, &QAction::triggered, this, &TFrmXGMM::Action1Execute);
-    connect(Action2, &QAction::triggered, this, &TFrmXGMM::Action2Execute);
+    Action1 = AddKeyAction(this, "Action1", QStringLiteral("保存(F5)"), Qt::Key_F5, [this] { Action1Execute(); });
+    Action2 = AddKeyAction(this, "Action2", QStringLiteral("退出(F4)"), Qt::Key_F4, [this] { Action2Execute(); });
 
     auto* save = PlainButton(Action1->text(), "bsSkinXFormButton1", this);
     auto* quit = PlainButton(Action2->text(), "bsSkinXFormButton2", this);

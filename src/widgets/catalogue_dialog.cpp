@@ -35,16 +35,8 @@ CatalogueDialog::CatalogueDialog(QWidget* owner, const QString& caption, const c
     buttons->addWidget(bsSkinXFormButton2);
     root->addLayout(buttons);
 
-    auto action = [this](const char* name, const QString& text, Qt::Key key) {
-        auto* a = new QAction(text, this);
-        a->setObjectName(QLatin1String(name));
-        a->setShortcut(key);
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-        return a;
-    };
-    Action1 = action("Action1", QStringLiteral("关闭(F4)"), Qt::Key_F4);
-    Action2 = action("Action2", QStringLiteral("保存(F5)"), Qt::Key_F5);
+    Action1 = AddKeyAction(this, "Action1", QStringLiteral("关闭(F4)"), Qt::Key_F4);
+    Action2 = AddKeyAction(this, "Action2", QStringLiteral("保存(F5)"), Qt::Key_F5);
     Action3 = new QAction(QStringLiteral("保存(F5)"), this);  // gets F5 in modify mode
     Action3->setObjectName(QStringLiteral("Action3"));
     Action3->setShortcutContext(Qt::WindowShortcut);

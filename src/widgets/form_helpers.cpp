@@ -1,5 +1,6 @@
 #include "widgets/form_helpers.h"
 
+#include <QAction>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
@@ -21,6 +22,19 @@ QPushButton* PlainButton(const QString& text, const char* name, QWidget* parent)
     b->setAutoDefault(false);
     b->setDefault(false);
     return b;
+}
+
+QAction* AddKeyAction(QWidget* w, const char* name, const QString& text, const QKeySequence& key,
+                      const std::function<void()>& fn)
+{
+    auto* a = new QAction(text, w);
+    a->setObjectName(QLatin1String(name));
+    a->setShortcut(key);
+    a->setShortcutContext(Qt::WindowShortcut);
+    if (fn)
+        QObject::connect(a, &QAction::triggered, w, fn);
+    w->addAction(a);
+    return a;
 }
 
 bool SaveOrCloseKey(QKeyEvent* event, const std::function<void()>& save, const std::function<void()>& close)

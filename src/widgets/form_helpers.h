@@ -1,11 +1,13 @@
 #pragma once
 // Small builders the dialogs and pages share: buttons Enter never presses,
 // captioned fields, read-only grids and grids with a footer row.
+#include <QKeySequence>
 #include <QString>
 #include <QStringList>
 #include <functional>
 
 class QDateEdit;
+class QAction;
 class QGridLayout;
 class QKeyEvent;
 class QLabel;
@@ -20,6 +22,10 @@ class QWidget;
 QPushButton* PlainButton(const QString& text, const char* name, QWidget* parent);
 // A line edit named name, holding text.
 QLineEdit* NamedLineEdit(const char* name, QWidget* parent, const QString& text = {});
+// An action named name with text and the shortcut key, added to w (its window
+// takes the key) and running fn when given. Returns the action.
+QAction* AddKeyAction(QWidget* w, const char* name, const QString& text, const QKeySequence& key,
+                      const std::function<void()>& fn = {});
 // The F5 and F4 keys of a dialog's keyPressEvent, which sees them when the
 // window is not active and its shortcuts did not fire: F5 runs save, F4 runs
 // close. Returns false, running nothing, for any other key.
