@@ -30,14 +30,6 @@ void PlainMessage(QWidget* parent, const QString& text)
     ShowMessage(parent, title, text, PromptIcon::None);
 }
 
-QVBoxLayout* buttonColumn(QHBoxLayout* into)
-{
-    auto* col = new QVBoxLayout;
-    col->setSpacing(8);
-    into->addLayout(col);
-    return col;
-}
-
 }  // namespace
 
 TFrmHYKSZ::TFrmHYKSZ(QWidget* owner, QWidget* host) : Tmain(owner, host)
@@ -60,13 +52,10 @@ TFrmHYKSZ::TFrmHYKSZ(QWidget* owner, QWidget* host) : Tmain(owner, host)
                                    this);
     DBGridEh1->setModel(ADOQuery1);
     levelsLay->addWidget(DBGridEh1, 1);
-    QVBoxLayout* col1 = buttonColumn(levelsLay);
     Button1 = PlainButton(QStringLiteral("添加(&A)"), "Button1", levels);
     Button2 = PlainButton(QStringLiteral("修改(&E)"), "Button2", levels);
     Button3 = PlainButton(QStringLiteral("删除(&D)"), "Button3", levels);
-    for (QPushButton* b : {Button1, Button2, Button3})
-        col1->addWidget(b);
-    col1->addStretch();
+    AddButtonColumn(levelsLay, {Button1, Button2, Button3});
 
     auto* tiers = new QGroupBox(QStringLiteral("优惠方式及计次卡模式设置"), this);
     auto* tiersLay = new QHBoxLayout(tiers);
@@ -84,13 +73,10 @@ TFrmHYKSZ::TFrmHYKSZ(QWidget* owner, QWidget* host) : Tmain(owner, host)
         this);
     DBGridEh2->setModel(ADOQuery2);
     tiersLay->addWidget(DBGridEh2, 1);
-    QVBoxLayout* col2 = buttonColumn(tiersLay);
     Button4 = PlainButton(QStringLiteral("添加(&B)"), "Button4", tiers);
     Button5 = PlainButton(QStringLiteral("修改(&F)"), "Button5", tiers);
     Button6 = PlainButton(QStringLiteral("删除(&G)"), "Button6", tiers);
-    for (QPushButton* b : {Button4, Button5, Button6})
-        col2->addWidget(b);
-    col2->addStretch();
+    AddButtonColumn(tiersLay, {Button4, Button5, Button6});
 
     root->addWidget(levels, 1);
     root->addWidget(tiers, 1);

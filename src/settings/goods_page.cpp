@@ -29,14 +29,6 @@ const QString kAllCategories = QStringLiteral("所有类别");
 
 const QStringList kGoodsFields{"id", "spmc", "dw", "dj", "jhdj", "sl", "dzl", "tcje", "lbmc"};
 
-QVBoxLayout* buttonColumn(QHBoxLayout* into)
-{
-    auto* col = new QVBoxLayout;
-    col->setSpacing(8);
-    into->addLayout(col);
-    return col;
-}
-
 QTableView* grid(QWidget* parent, const char* name)
 {
     QTableView* g = MakeReadOnlyGrid(parent);
@@ -64,13 +56,10 @@ TFrmSPSZ::TFrmSPSZ(QWidget* owner, QWidget* host) : Tmain(owner, host)
                                    this);
     DBGridEh1->setModel(ADOQuery1);
     catLay->addWidget(DBGridEh1, 1);
-    QVBoxLayout* catButtons = buttonColumn(catLay);
     Button1 = PlainButton(QStringLiteral("添加(&A)"), "Button1", categories);
     Button2 = PlainButton(QStringLiteral("修改(&E)"), "Button2", categories);
     Button3 = PlainButton(QStringLiteral("删除(&D)"), "Button3", categories);
-    for (QPushButton* b : {Button1, Button2, Button3})
-        catButtons->addWidget(b);
-    catButtons->addStretch();
+    AddButtonColumn(catLay, {Button1, Button2, Button3});
 
     auto* exchange = new QGroupBox(QStringLiteral("兑换商品设置"), this);
     auto* exLay = new QHBoxLayout(exchange);
@@ -82,13 +71,10 @@ TFrmSPSZ::TFrmSPSZ(QWidget* owner, QWidget* host) : Tmain(owner, host)
                                    this);
     DBGridEh3->setModel(ADOQuery2);
     exLay->addWidget(DBGridEh3, 1);
-    QVBoxLayout* exButtons = buttonColumn(exLay);
     Button4 = PlainButton(QStringLiteral("添加(&B)"), "Button4", exchange);
     Button5 = PlainButton(QStringLiteral("修改(&F)"), "Button5", exchange);
     Button6 = PlainButton(QStringLiteral("删除(&G)"), "Button6", exchange);
-    for (QPushButton* b : {Button4, Button5, Button6})
-        exButtons->addWidget(b);
-    exButtons->addStretch();
+    AddButtonColumn(exLay, {Button4, Button5, Button6});
     top->addWidget(categories, 1);
     top->addWidget(exchange, 1);
     root->addLayout(top, 2);
@@ -118,14 +104,11 @@ TFrmSPSZ::TFrmSPSZ(QWidget* owner, QWidget* host) : Tmain(owner, host)
                                  this, kGoodsFields);
     DBGridEh2->setModel(ADOQuery3);
     goodsRow->addWidget(DBGridEh2, 1);
-    QVBoxLayout* goodsButtons = buttonColumn(goodsRow);
     bsSkinXFormButton4 = PlainButton(QStringLiteral("添加商品"), "bsSkinXFormButton4", goods);
     bsSkinXFormButton5 = PlainButton(QStringLiteral("商品进退货"), "bsSkinXFormButton5", goods);
     bsSkinXFormButton6 = PlainButton(QStringLiteral("修改商品"), "bsSkinXFormButton6", goods);
     bsSkinXFormButton10 = PlainButton(QStringLiteral("删除商品"), "bsSkinXFormButton10", goods);
-    for (QPushButton* b : {bsSkinXFormButton4, bsSkinXFormButton5, bsSkinXFormButton6, bsSkinXFormButton10})
-        goodsButtons->addWidget(b);
-    goodsButtons->addStretch();
+    AddButtonColumn(goodsRow, {bsSkinXFormButton4, bsSkinXFormButton5, bsSkinXFormButton6, bsSkinXFormButton10});
     goodsLay->addLayout(goodsRow, 1);
     root->addWidget(goods, 3);
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QHeaderView>
@@ -64,6 +65,16 @@ QLineEdit* NamedLineEdit(const char* name, QWidget* parent, const QString& text)
     auto* e = new QLineEdit(text, parent);
     e->setObjectName(QLatin1String(name));
     return e;
+}
+
+void AddButtonColumn(QHBoxLayout* into, const QList<QPushButton*>& buttons)
+{
+    auto* col = new QVBoxLayout;
+    col->setSpacing(8);
+    into->addLayout(col);
+    for (QPushButton* b : buttons)
+        col->addWidget(b);
+    col->addStretch();
 }
 
 void AddCaptioned(QGridLayout* grid, const QString& caption, QWidget* field, int row, int column)

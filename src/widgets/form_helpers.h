@@ -2,6 +2,7 @@
 // Small builders the dialogs and pages share: buttons Enter never presses,
 // captioned fields, read-only grids and grids with a footer row.
 #include <QKeySequence>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -9,6 +10,7 @@
 class QDateEdit;
 class QAction;
 class QGridLayout;
+class QHBoxLayout;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -32,6 +34,9 @@ QAction* AddKeyAction(QWidget* w, const char* name, const QString& text, const Q
 bool SaveOrCloseKey(QKeyEvent* event, const std::function<void()>& save, const std::function<void()>& close);
 // A date field named name showing today as yyyy-MM-dd, with a calendar popup.
 QDateEdit* TodayDateEdit(const char* name, QWidget* parent);
+// The buttons stacked 8 apart at the right of into, above a stretch (the add,
+// modify and delete buttons beside a catalogue grid).
+void AddButtonColumn(QHBoxLayout* into, const QList<QPushButton*>& buttons);
 // A caption label at (row, column) of grid with its field in the next column.
 void AddCaptioned(QGridLayout* grid, const QString& caption, QWidget* field, int row, int column);
 
