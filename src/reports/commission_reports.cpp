@@ -7,19 +7,6 @@ namespace {
 // included) a fixed amount per unit.
 const char* const kCommission =
     "CASE WHEN ygtc.tclb = 1 THEN ygtc.xfje*ygtc.sl*ygtc.tcje/100 ELSE ygtc.sl*ygtc.tcje END";
-
-ReportColumn Col(const char* caption, const QString& expr, ReportColumn::Kind kind = ReportColumn::Text,
-                 ReportColumn::Footer footer = ReportColumn::NoFooter,
-                 ReportColumn::PrintRole print = ReportColumn::NotOffered)
-{
-    ReportColumn c;
-    c.caption = QString::fromUtf8(caption);
-    c.expr = expr;
-    c.kind = kind;
-    c.footer = footer;
-    c.print = print;
-    return c;
-}
 }  // namespace
 
 ReportSpec CommissionSummarySpec()
@@ -30,10 +17,10 @@ ReportSpec CommissionSummarySpec()
     s.source.text = QStringLiteral("ygtc INNER JOIN ygxx ON ygtc.yg = ygxx.id");
     s.groupBy = QStringLiteral("ygtc.yg, ygxx.ygmc");
     s.columns = {
-        Col("员工编号", QStringLiteral("ygtc.yg"), C::Number, C::SumLabel),
-        Col("员工姓名", QStringLiteral("ygxx.ygmc")),
-        Col("服务总额", QStringLiteral("sum(ygtc.xfje*ygtc.sl)"), C::Money, C::Sum),
-        Col("提成金额", QStringLiteral("sum(%1)").arg(QLatin1String(kCommission)), C::Money, C::Sum),
+        MakeColumn("员工编号", QStringLiteral("ygtc.yg"), C::Number, C::SumLabel),
+        MakeColumn("员工姓名", QStringLiteral("ygxx.ygmc")),
+        MakeColumn("服务总额", QStringLiteral("sum(ygtc.xfje*ygtc.sl)"), C::Money, C::Sum),
+        MakeColumn("提成金额", QStringLiteral("sum(%1)").arg(QLatin1String(kCommission)), C::Money, C::Sum),
     };
     return s;
 }
@@ -46,16 +33,16 @@ ReportSpec CommissionDetailSpec()
         "ygtc INNER JOIN ygxx ON ygtc.yg = ygxx.id LEFT JOIN sp ON ygtc.spid = sp.id "
         "LEFT JOIN hyxx ON ygtc.hykh = hyxx.hykh");
     s.columns = {
-        Col("消费日期", QStringLiteral("ygtc.rq"), C::DateTime, C::SumLabel, C::Printed),
-        Col("商品编号", QStringLiteral("ygtc.spid"), C::Text, C::NoFooter, C::Available),
-        Col("商品名称", QStringLiteral("sp.spmc"), C::Text, C::NoFooter, C::Printed),
-        Col("会员卡号", QStringLiteral("ygtc.hykh"), C::Text, C::NoFooter, C::Printed),
-        Col("会员姓名", QStringLiteral("hyxx.hyxm"), C::Text, C::NoFooter, C::Printed),
-        Col("提成类别", QStringLiteral("CASE WHEN ygtc.tclb = 1 THEN '按比例提成' ELSE '按金额提成' END"), C::Text,
+        MakeColumn("消费日期", QStringLiteral("ygtc.rq"), C::DateTime, C::SumLabel, C::Printed),
+        MakeColumn("商品编号", QStringLiteral("ygtc.spid"), C::Text, C::NoFooter, C::Available),
+        MakeColumn("商品名称", QStringLiteral("sp.spmc"), C::Text, C::NoFooter, C::Printed),
+        MakeColumn("会员卡号", QStringLiteral("ygtc.hykh"), C::Text, C::NoFooter, C::Printed),
+        MakeColumn("会员姓名", QStringLiteral("hyxx.hyxm"), C::Text, C::NoFooter, C::Printed),
+        MakeColumn("提成类别", QStringLiteral("CASE WHEN ygtc.tclb = 1 THEN '按比例提成' ELSE '按金额提成' END"), C::Text,
             C::NoFooter, C::Printed),
-        Col("消费总额", QStringLiteral("ygtc.xfje*ygtc.sl"), C::Money, C::Sum, C::Printed),
-        Col("提成比例", QStringLiteral("ygtc.tcje"), C::Number, C::NoFooter, C::Printed),
-        Col("提成金额", QString::fromLatin1(kCommission), C::Money, C::Sum, C::Printed),
+        MakeColumn("消费总额", QStringLiteral("ygtc.xfje*ygtc.sl"), C::Money, C::Sum, C::Printed),
+        MakeColumn("提成比例", QStringLiteral("ygtc.tcje"), C::Number, C::NoFooter, C::Printed),
+        MakeColumn("提成金额", QString::fromLatin1(kCommission), C::Money, C::Sum, C::Printed),
     };
     s.printOrder = {0, 2, 3, 4, 5, 6, 7, 8, 1};
     return s;

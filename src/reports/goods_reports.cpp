@@ -4,21 +4,6 @@
 #include "reports/handover_reports.h"
 
 namespace {
-ReportColumn Col(const char* caption, const char* expr, ReportColumn::Kind kind = ReportColumn::Text,
-                 ReportColumn::Footer footer = ReportColumn::NoFooter,
-                 ReportColumn::PrintRole print = ReportColumn::NotOffered, const char* printCaption = nullptr)
-{
-    ReportColumn c;
-    c.caption = QString::fromUtf8(caption);
-    c.expr = QString::fromLatin1(expr);
-    c.kind = kind;
-    c.footer = footer;
-    c.print = print;
-    if (printCaption)
-        c.printCaption = QString::fromUtf8(printCaption);
-    return c;
-}
-
 QString Period(const GoodsFilterInput& in)
 {
     return DateText(in.from) + QStringLiteral("至") + DateText(in.to);
@@ -40,13 +25,13 @@ ReportSpec GoodsSummarySpec()
     // Always grouped: a printout before any query still gives one row per goods.
     s.groupBy = QStringLiteral("xfsp.spid, sp.spmc, sp.dw, sp.dj, lb.lbmc");
     s.columns = {
-        Col("商品编号", "xfsp.spid", C::Text, C::SumLabel, C::Printed),
-        Col("商品名称", "sp.spmc", C::Text, C::NoFooter, C::Printed),
-        Col("单位", "sp.dw", C::Text, C::NoFooter, C::Available),
-        Col("单价", "sp.dj", C::Money, C::NoFooter, C::Available),
-        Col("消费数量", "sum(xfsp.sl)", C::Number, C::Sum, C::Printed),
-        Col("合计金额", "sum(xfsp.hjje)", C::Money, C::Sum, C::Printed),
-        Col("所属类别", "lb.lbmc", C::Text, C::NoFooter, C::Printed),
+        MakeColumn("商品编号", "xfsp.spid", C::Text, C::SumLabel, C::Printed),
+        MakeColumn("商品名称", "sp.spmc", C::Text, C::NoFooter, C::Printed),
+        MakeColumn("单位", "sp.dw", C::Text, C::NoFooter, C::Available),
+        MakeColumn("单价", "sp.dj", C::Money, C::NoFooter, C::Available),
+        MakeColumn("消费数量", "sum(xfsp.sl)", C::Number, C::Sum, C::Printed),
+        MakeColumn("合计金额", "sum(xfsp.hjje)", C::Money, C::Sum, C::Printed),
+        MakeColumn("所属类别", "lb.lbmc", C::Text, C::NoFooter, C::Printed),
     };
     s.printOrder = {0, 1, 4, 5, 6, 2, 3};
     return s;
@@ -62,8 +47,8 @@ ReportSpec CategorySummarySpec()
     s.source.text = QStringLiteral("xfsp LEFT JOIN sp ON xfsp.spid = sp.id LEFT JOIN lb ON sp.lbid = lb.id");
     s.groupBy = QStringLiteral("lb.lbmc");
     s.columns = {
-        Col("类别名称", "lb.lbmc", C::Text, C::SumLabel),
-        Col("合计金额", "sum(xfsp.hjje)", C::Money, C::Sum),
+        MakeColumn("类别名称", "lb.lbmc", C::Text, C::SumLabel),
+        MakeColumn("合计金额", "sum(xfsp.hjje)", C::Money, C::Sum),
     };
     return s;
 }
@@ -107,15 +92,15 @@ ReportSpec StockSpec()
     ReportSpec s;
     s.source.text = QStringLiteral("sp INNER JOIN lb ON sp.lbid = lb.id");
     s.columns = {
-        Col("编号", "sp.id", C::Text, C::SumLabel, C::Printed, "商品编号"),
-        Col("商品名称", "sp.spmc", C::Text, C::NoFooter, C::Printed),
-        Col("单位", "sp.dw", C::Text, C::NoFooter, C::Available),
-        Col("预售单价", "sp.dj", C::Money, C::NoFooter, C::Available),
-        Col("进货单价", "sp.jhdj", C::Money, C::NoFooter, C::Available),
-        Col("数量", "sp.sl", C::Number, C::Sum, C::Printed, "商品数量"),
-        Col("库存总价", "sp.sl*sp.jhdj", C::Money, C::Sum, C::Printed),
-        Col("打折比率", "sp.dzl", C::Number, C::NoFooter, C::Available),
-        Col("类别名称", "lb.lbmc", C::Text, C::NoFooter, C::Printed, "所属类别"),
+        MakeColumn("编号", "sp.id", C::Text, C::SumLabel, C::Printed, "商品编号"),
+        MakeColumn("商品名称", "sp.spmc", C::Text, C::NoFooter, C::Printed),
+        MakeColumn("单位", "sp.dw", C::Text, C::NoFooter, C::Available),
+        MakeColumn("预售单价", "sp.dj", C::Money, C::NoFooter, C::Available),
+        MakeColumn("进货单价", "sp.jhdj", C::Money, C::NoFooter, C::Available),
+        MakeColumn("数量", "sp.sl", C::Number, C::Sum, C::Printed, "商品数量"),
+        MakeColumn("库存总价", "sp.sl*sp.jhdj", C::Money, C::Sum, C::Printed),
+        MakeColumn("打折比率", "sp.dzl", C::Number, C::NoFooter, C::Available),
+        MakeColumn("类别名称", "lb.lbmc", C::Text, C::NoFooter, C::Printed, "所属类别"),
     };
     s.printOrder = {0, 1, 5, 6, 8, 2, 3, 4, 7};
     return s;
@@ -129,18 +114,18 @@ ReportSpec StockMovementSpec()
     // category show an empty one. Prices are today's catalogue prices.
     s.source.text = QStringLiteral("spjh INNER JOIN sp ON spjh.spid = sp.id LEFT JOIN lb ON sp.lbid = lb.id");
     s.columns = {
-        Col("进货日期", "spjh.rq", C::Date, C::SumLabel, C::Printed),
-        Col("商品编号", "spjh.spid", C::Text, C::NoFooter, C::Printed),
-        Col("商品名称", "sp.spmc", C::Text, C::NoFooter, C::Printed),
-        Col("单位", "sp.dw", C::Text, C::NoFooter, C::Available),
-        Col("进价", "sp.jhdj", C::Money, C::NoFooter, C::Printed),
-        Col("售价", "sp.dj", C::Money, C::NoFooter, C::Available, "预售单价"),
-        Col("进货数量", "spjh.sl", C::Number, C::Sum, C::Printed),
-        Col("打折率", "sp.dzl", C::Number, C::NoFooter, C::Available, "折扣率"),
-        Col("进货总价", "spjh.sl*sp.jhdj", C::Money, C::Sum, C::Available),
-        Col("所属类别", "lb.lbmc", C::Text, C::NoFooter, C::Printed),
-        Col("操作员", "spjh.czy", C::Text, C::NoFooter, C::Available),
-        Col("备注", "spjh.bz", C::Text, C::NoFooter, C::Available),
+        MakeColumn("进货日期", "spjh.rq", C::Date, C::SumLabel, C::Printed),
+        MakeColumn("商品编号", "spjh.spid", C::Text, C::NoFooter, C::Printed),
+        MakeColumn("商品名称", "sp.spmc", C::Text, C::NoFooter, C::Printed),
+        MakeColumn("单位", "sp.dw", C::Text, C::NoFooter, C::Available),
+        MakeColumn("进价", "sp.jhdj", C::Money, C::NoFooter, C::Printed),
+        MakeColumn("售价", "sp.dj", C::Money, C::NoFooter, C::Available, "预售单价"),
+        MakeColumn("进货数量", "spjh.sl", C::Number, C::Sum, C::Printed),
+        MakeColumn("打折率", "sp.dzl", C::Number, C::NoFooter, C::Available, "折扣率"),
+        MakeColumn("进货总价", "spjh.sl*sp.jhdj", C::Money, C::Sum, C::Available),
+        MakeColumn("所属类别", "lb.lbmc", C::Text, C::NoFooter, C::Printed),
+        MakeColumn("操作员", "spjh.czy", C::Text, C::NoFooter, C::Available),
+        MakeColumn("备注", "spjh.bz", C::Text, C::NoFooter, C::Available),
     };
     s.printOrder = {0, 1, 2, 6, 4, 9, 3, 5, 7, 8, 10, 11};
     return s;

@@ -1,21 +1,7 @@
 #include "reports/handover_reports.h"
 
 #include "data/formats.h"
-
-namespace {
-ReportColumn Col(const char* caption, const char* expr, ReportColumn::Kind kind = ReportColumn::Text,
-                 ReportColumn::Footer footer = ReportColumn::NoFooter,
-                 ReportColumn::PrintRole print = ReportColumn::NotOffered)
-{
-    ReportColumn c;
-    c.caption = QString::fromUtf8(caption);
-    c.expr = QString::fromLatin1(expr);
-    c.kind = kind;
-    c.footer = footer;
-    c.print = print;
-    return c;
-}
-}  // namespace
+#include "reports/recharge_exchange_reports.h"
 
 ReportSpec OverallGoodsLinesSpec()
 {
@@ -24,44 +10,25 @@ ReportSpec OverallGoodsLinesSpec()
     s.source.text = QStringLiteral(
         "xfsp LEFT JOIN xfxx ON xfsp.xfid = xfxx.id LEFT JOIN sp ON xfsp.spid = sp.id LEFT JOIN lb ON sp.lbid = lb.id");
     s.columns = {
-        Col("消费日期", "xfxx.xfrq", C::DateTime, C::SumLabel, C::Available),
-        Col("所属类别", "lb.lbmc", C::Text, C::NoFooter, C::Printed),
-        Col("商品编号", "xfsp.spid", C::Text, C::NoFooter, C::Printed),
-        Col("商品名称", "sp.spmc", C::Text, C::NoFooter, C::Printed),
-        Col("单位", "sp.dw", C::Text, C::NoFooter, C::Available),
-        Col("单价", "sp.dj", C::Money, C::NoFooter, C::Available),
-        Col("打折率", "sp.dzl", C::Number, C::NoFooter, C::Available),
-        Col("折后单价", "xfsp.zhje", C::Money, C::NoFooter, C::Available),
-        Col("数量", "xfsp.sl", C::Number, C::Sum, C::Printed),
-        Col("合计金额", "xfsp.hjje", C::Money, C::Sum, C::Printed),
-        Col("操作员", "xfxx.czy", C::Text, C::NoFooter, C::Available),
+        MakeColumn("消费日期", "xfxx.xfrq", C::DateTime, C::SumLabel, C::Available),
+        MakeColumn("所属类别", "lb.lbmc", C::Text, C::NoFooter, C::Printed),
+        MakeColumn("商品编号", "xfsp.spid", C::Text, C::NoFooter, C::Printed),
+        MakeColumn("商品名称", "sp.spmc", C::Text, C::NoFooter, C::Printed),
+        MakeColumn("单位", "sp.dw", C::Text, C::NoFooter, C::Available),
+        MakeColumn("单价", "sp.dj", C::Money, C::NoFooter, C::Available),
+        MakeColumn("打折率", "sp.dzl", C::Number, C::NoFooter, C::Available),
+        MakeColumn("折后单价", "xfsp.zhje", C::Money, C::NoFooter, C::Available, "折后金额"),
+        MakeColumn("数量", "xfsp.sl", C::Number, C::Sum, C::Printed),
+        MakeColumn("合计金额", "xfsp.hjje", C::Money, C::Sum, C::Printed),
+        MakeColumn("操作员", "xfxx.czy", C::Text, C::NoFooter, C::Available),
     };
-    s.columns[7].printCaption = QStringLiteral("折后金额");
     // Printed: 商品编号, 商品名称, 数量, 合计金额, 所属类别; then the rest.
     s.printOrder = {2, 3, 8, 9, 1, 0, 4, 5, 6, 7, 10};
     return s;
 }
 
-ReportSpec OverallRechargeSpec()
-{
-    using C = ReportColumn;
-    ReportSpec s;
-    s.source.text = QStringLiteral("hyjf INNER JOIN hyxx ON hyjf.hykh = hyxx.hykh");
-    s.columns = {
-        Col("会员卡号", "hyxx.hykh", C::Text, C::CountLabel, C::Printed),
-        Col("会员姓名", "hyxx.hyxm", C::Text, C::RowCount, C::Printed),
-        Col("会员卡类型", "hyxx.klxmc", C::Text, C::NoFooter, C::Printed),
-        Col("会员卡级别", "hyxx.kmc", C::Text, C::NoFooter, C::Available),
-        Col("交费日期", "hyjf.jfrq", C::DateTime, C::SumLabel, C::Printed),
-        Col("交费金额", "hyjf.jfje", C::Money, C::Sum, C::Printed),
-        Col("实际存入", "hyjf.sjjf", C::Money, C::Sum, C::Available),
-        Col("操作员", "hyjf.czy", C::Text, C::NoFooter, C::Available),
-        Col("备注", "hyjf.qtbz", C::Text, C::NoFooter, C::Available),
-    };
-    // Printed: 会员卡号, 会员姓名, 交费日期, 交费金额, 会员卡类型; then the rest.
-    s.printOrder = {0, 1, 4, 5, 2, 3, 6, 7, 8};
-    return s;
-}
+// The same list as the recharge statistics show.
+ReportSpec OverallRechargeSpec() { return RechargeSpec(); }
 
 namespace {
 KeptFilter OverallFilter(const QString& operatorColumn, const QString& dateColumn, const QString& operatorName,
@@ -94,11 +61,11 @@ ReportSpec HandoverConsumptionSpec()
     ReportSpec s;
     s.source.text = QStringLiteral("xfxx LEFT JOIN hyxx ON xfxx.hykh = hyxx.hykh");
     s.columns = {
-        Col("流水号", "xfxx.id"),
-        Col("会员卡号", "xfxx.hykh"),
-        Col("会员姓名", "hyxx.hyxm"),
-        Col("消费日期", "xfxx.xfrq", C::DateTime),
-        Col("消费金额（次数）", "xfxx.xfje", C::Money),
+        MakeColumn("流水号", "xfxx.id"),
+        MakeColumn("会员卡号", "xfxx.hykh"),
+        MakeColumn("会员姓名", "hyxx.hyxm"),
+        MakeColumn("消费日期", "xfxx.xfrq", C::DateTime),
+        MakeColumn("消费金额（次数）", "xfxx.xfje", C::Money),
     };
     return s;
 }
@@ -109,12 +76,12 @@ ReportSpec HandoverRechargeSpec()
     ReportSpec s;
     s.source.text = QStringLiteral("hyjf LEFT JOIN hyxx ON hyjf.hykh = hyxx.hykh");
     s.columns = {
-        Col("会员卡号", "hyjf.hykh", C::Text, C::CountLabel),
-        Col("会员姓名", "hyxx.hyxm", C::Text, C::RowCount),
-        Col("交费日期", "hyjf.jfrq", C::DateTime, C::SumLabel),
-        Col("交费金额", "hyjf.jfje", C::Money, C::Sum),
-        Col("优惠金额", "hyjf.yhje", C::Money, C::Sum),
-        Col("操作员", "hyjf.czy"),
+        MakeColumn("会员卡号", "hyjf.hykh", C::Text, C::CountLabel),
+        MakeColumn("会员姓名", "hyxx.hyxm", C::Text, C::RowCount),
+        MakeColumn("交费日期", "hyjf.jfrq", C::DateTime, C::SumLabel),
+        MakeColumn("交费金额", "hyjf.jfje", C::Money, C::Sum),
+        MakeColumn("优惠金额", "hyjf.yhje", C::Money, C::Sum),
+        MakeColumn("操作员", "hyjf.czy"),
     };
     return s;
 }

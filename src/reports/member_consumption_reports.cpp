@@ -3,20 +3,6 @@
 #include "data/formats.h"
 
 namespace {
-ReportColumn col(const char* caption, const char* expr, ReportColumn::Kind kind = ReportColumn::Text,
-                 ReportColumn::Footer footer = ReportColumn::NoFooter,
-                 ReportColumn::PrintRole print = ReportColumn::NotOffered, const char* printCaption = "")
-{
-    ReportColumn c;
-    c.caption = QString::fromUtf8(caption);
-    c.expr = QLatin1String(expr);
-    c.kind = kind;
-    c.footer = footer;
-    c.print = print;
-    c.printCaption = QString::fromUtf8(printCaption);
-    return c;
-}
-
 QString periodText(const ConsumptionFilterInput& in)
 {
     return QStringLiteral("会员卡类型：") + in.cardType + QStringLiteral("  消费时间：") + DateText(in.from) +
@@ -37,21 +23,21 @@ ReportSpec ConsumptionSummarySpec()
     s.source.text = QStringLiteral("hyxx AS a, xfxx AS b");
     s.fixedTail = QStringLiteral("a.hykh = b.hykh");
     s.columns = {
-        col("会员卡号", "a.hykh", C::Text, C::CountLabel, C::Printed),
-        col("会员姓名", "a.hyxm", C::Text, C::RowCount, C::Printed),
-        col("会员卡类型", "a.klxmc", C::Text, C::NoFooter, C::Printed),
-        col("会员卡级别", "a.kmc", C::Text, C::NoFooter, C::Available),
-        col("消费日期", "b.xfrq", C::DateTime, C::SumLabel, C::Printed),
+        MakeColumn("会员卡号", "a.hykh", C::Text, C::CountLabel, C::Printed),
+        MakeColumn("会员姓名", "a.hyxm", C::Text, C::RowCount, C::Printed),
+        MakeColumn("会员卡类型", "a.klxmc", C::Text, C::NoFooter, C::Printed),
+        MakeColumn("会员卡级别", "a.kmc", C::Text, C::NoFooter, C::Available),
+        MakeColumn("消费日期", "b.xfrq", C::DateTime, C::SumLabel, C::Printed),
         // Money, or uses for a count card: the column holds either.
-        col("消费金额次数", "b.xfje", C::Money, C::Sum, C::Printed),
-        col("所得积分", "b.sdjf", C::Number, C::Sum, C::Available),
-        col("现金", "b.xj", C::Money, C::Sum, C::Available),
-        col("储值卡", "b.czk", C::Money, C::Sum, C::Available),
-        col("信用卡", "b.xyk", C::Money, C::Sum, C::Available),
-        col("代金券", "b.djq", C::Money, C::Sum, C::Available),
-        col("操作员", "b.czy", C::Text, C::NoFooter, C::Available),
-        col("备注", "b.bz", C::Text, C::NoFooter, C::Available),
-        col("消费单号", "b.id"),
+        MakeColumn("消费金额次数", "b.xfje", C::Money, C::Sum, C::Printed),
+        MakeColumn("所得积分", "b.sdjf", C::Number, C::Sum, C::Available),
+        MakeColumn("现金", "b.xj", C::Money, C::Sum, C::Available),
+        MakeColumn("储值卡", "b.czk", C::Money, C::Sum, C::Available),
+        MakeColumn("信用卡", "b.xyk", C::Money, C::Sum, C::Available),
+        MakeColumn("代金券", "b.djq", C::Money, C::Sum, C::Available),
+        MakeColumn("操作员", "b.czy", C::Text, C::NoFooter, C::Available),
+        MakeColumn("备注", "b.bz", C::Text, C::NoFooter, C::Available),
+        MakeColumn("消费单号", "b.id"),
     };
     s.printOrder = {0, 1, 4, 5, 2, 7, 8, 9, 10, 3, 6, 11, 12, 13};
     return s;
@@ -64,12 +50,12 @@ ReportSpec ConsumptionGoodsSpec()
     // Lines of goods since deleted drop out.
     s.source.text = QStringLiteral("xfsp AS a JOIN sp AS b ON a.spid = b.id");
     s.columns = {
-        col("商品名称", "b.spmc", C::Text, C::SumLabel),
-        col("单价", "a.dj", C::Money, C::Sum),
-        col("数量", "a.sl", C::Number, C::Sum),
-        col("折扣率", "a.dzl", C::Number),
-        col("折后单价", "a.zhje", C::Money),
-        col("合计金额", "a.hjje", C::Money, C::Sum),
+        MakeColumn("商品名称", "b.spmc", C::Text, C::SumLabel),
+        MakeColumn("单价", "a.dj", C::Money, C::Sum),
+        MakeColumn("数量", "a.sl", C::Number, C::Sum),
+        MakeColumn("折扣率", "a.dzl", C::Number),
+        MakeColumn("折后单价", "a.zhje", C::Money),
+        MakeColumn("合计金额", "a.hjje", C::Money, C::Sum),
     };
     return s;
 }
@@ -82,21 +68,21 @@ ReportSpec GoodsLineDetailSpec()
         "xfsp LEFT JOIN sp ON xfsp.spid = sp.id JOIN hyxx ON xfsp.hykh = hyxx.hykh "
         "JOIN xfxx ON xfsp.xfid = xfxx.id LEFT JOIN lb ON sp.lbid = lb.id");
     s.columns = {
-        col("消费日期", "xfxx.xfrq", C::DateTime, C::CountLabel, C::Printed),
-        col("会员卡号", "hyxx.hykh", C::Text, C::RowCount, C::Printed),
-        col("会员姓名", "hyxx.hyxm", C::Text, C::NoFooter, C::Printed),
-        col("会员卡类型", "hyxx.klxmc", C::Text, C::NoFooter, C::Printed),
-        col("联系电话", "hyxx.yddh", C::Text, C::NoFooter, C::Available),
-        col("商品编号", "xfsp.spid", C::Text, C::NoFooter, C::Available, "商品编码"),
-        col("商品名称", "sp.spmc", C::Text, C::NoFooter, C::Printed),
-        col("所属类别", "lb.lbmc", C::Text, C::NoFooter, C::Available),
-        col("单位", "sp.dw", C::Text, C::SumLabel, C::Available),
-        col("单价", "xfsp.dj", C::Money, C::Sum, C::Available),
-        col("数量", "xfsp.sl", C::Number, C::Sum, C::Printed, "商品数量"),
-        col("折扣率", "xfsp.dzl", C::Number, C::NoFooter, C::Available),
-        col("折合单价", "xfsp.zhje", C::Money, C::Sum, C::Available),
-        col("合计金额", "xfsp.hjje", C::Money, C::Sum, C::Available),
-        col("操作员", "xfxx.czy", C::Text, C::NoFooter, C::Available),
+        MakeColumn("消费日期", "xfxx.xfrq", C::DateTime, C::CountLabel, C::Printed),
+        MakeColumn("会员卡号", "hyxx.hykh", C::Text, C::RowCount, C::Printed),
+        MakeColumn("会员姓名", "hyxx.hyxm", C::Text, C::NoFooter, C::Printed),
+        MakeColumn("会员卡类型", "hyxx.klxmc", C::Text, C::NoFooter, C::Printed),
+        MakeColumn("联系电话", "hyxx.yddh", C::Text, C::NoFooter, C::Available),
+        MakeColumn("商品编号", "xfsp.spid", C::Text, C::NoFooter, C::Available, "商品编码"),
+        MakeColumn("商品名称", "sp.spmc", C::Text, C::NoFooter, C::Printed),
+        MakeColumn("所属类别", "lb.lbmc", C::Text, C::NoFooter, C::Available),
+        MakeColumn("单位", "sp.dw", C::Text, C::SumLabel, C::Available),
+        MakeColumn("单价", "xfsp.dj", C::Money, C::Sum, C::Available),
+        MakeColumn("数量", "xfsp.sl", C::Number, C::Sum, C::Printed, "商品数量"),
+        MakeColumn("折扣率", "xfsp.dzl", C::Number, C::NoFooter, C::Available),
+        MakeColumn("折合单价", "xfsp.zhje", C::Money, C::Sum, C::Available),
+        MakeColumn("合计金额", "xfsp.hjje", C::Money, C::Sum, C::Available),
+        MakeColumn("操作员", "xfxx.czy", C::Text, C::NoFooter, C::Available),
     };
     s.printOrder = {0, 1, 2, 3, 6, 10, 4, 5, 7, 8, 9, 11, 12, 13, 14};
     return s;
@@ -108,19 +94,19 @@ ReportSpec MemberTotalsSpec()
     ReportSpec s;
     s.source.text = QStringLiteral("xfxx JOIN hyxx ON xfxx.hykh = hyxx.hykh");
     s.columns = {
-        col("会员卡号", "xfxx.hykh", C::Text, C::CountLabel, C::Printed),
-        col("会员姓名", "hyxx.hyxm", C::Text, C::RowCount, C::Printed),
-        col("联系电话", "hyxx.yddh", C::Text, C::NoFooter, C::Printed),
-        col("加入日期", "hyxx.jrrq", C::Date, C::SumLabel, C::Printed),
-        col("会员卡类型", "hyxx.klxmc", C::Text, C::NoFooter, C::Printed),
-        col("会员卡级别", "hyxx.kmc", C::Text, C::NoFooter, C::Printed),
-        col("会员积分", "hyxx.hyjf", C::Number, C::Sum, C::Available),
-        col("消费次数", "count(*)", C::Number, C::NoFooter, C::Available),
-        col("消费金额次数", "sum(xfxx.xfje)", C::Money, C::Sum, C::Available),
-        col("现金", "sum(xfxx.xj)", C::Money, C::Sum, C::Available),
-        col("储值卡", "sum(xfxx.czk)", C::Money, C::Sum, C::Available),
-        col("信用卡", "sum(xfxx.xyk)", C::Money, C::Sum, C::Available),
-        col("代金券", "sum(xfxx.djq)", C::Money, C::Sum, C::Available),
+        MakeColumn("会员卡号", "xfxx.hykh", C::Text, C::CountLabel, C::Printed),
+        MakeColumn("会员姓名", "hyxx.hyxm", C::Text, C::RowCount, C::Printed),
+        MakeColumn("联系电话", "hyxx.yddh", C::Text, C::NoFooter, C::Printed),
+        MakeColumn("加入日期", "hyxx.jrrq", C::Date, C::SumLabel, C::Printed),
+        MakeColumn("会员卡类型", "hyxx.klxmc", C::Text, C::NoFooter, C::Printed),
+        MakeColumn("会员卡级别", "hyxx.kmc", C::Text, C::NoFooter, C::Printed),
+        MakeColumn("会员积分", "hyxx.hyjf", C::Number, C::Sum, C::Available),
+        MakeColumn("消费次数", "count(*)", C::Number, C::NoFooter, C::Available),
+        MakeColumn("消费金额次数", "sum(xfxx.xfje)", C::Money, C::Sum, C::Available),
+        MakeColumn("现金", "sum(xfxx.xj)", C::Money, C::Sum, C::Available),
+        MakeColumn("储值卡", "sum(xfxx.czk)", C::Money, C::Sum, C::Available),
+        MakeColumn("信用卡", "sum(xfxx.xyk)", C::Money, C::Sum, C::Available),
+        MakeColumn("代金券", "sum(xfxx.djq)", C::Money, C::Sum, C::Available),
     };
     return s;
 }
@@ -131,21 +117,21 @@ ReportSpec LastConsumptionSpec()
     ReportSpec s;
     s.source.text = QStringLiteral("hyxx");
     s.columns = {
-        col("会员卡号", "hyxx.hykh", C::Text, C::CountLabel, C::Printed),
-        col("加入日期", "hyxx.jrrq", C::Date, C::NoFooter, C::Printed),
-        col("会员姓名", "hyxx.hyxm", C::Text, C::RowCount, C::Printed),
-        col("会员卡类型", "hyxx.klxmc", C::Text, C::NoFooter, C::Printed),
-        col("会员卡级别", "hyxx.kmc", C::Text, C::NoFooter, C::Printed),
-        col("最后消费时间", kLatest, C::DateTime, C::NoFooter, C::Printed),
-        col("会员证件类型", "hyxx.zjlx", C::Text, C::NoFooter, C::Available, "证件类型"),
-        col("会员证件号码", "hyxx.zjhm", C::Text, C::NoFooter, C::Available, "证件号码"),
-        col("会员积分", "hyxx.hyjf", C::Number, C::Sum, C::Available),
-        col("累计消费", "hyxx.hyje", C::Money, C::Sum, C::Available),
-        col("卡内余额次数", "hyxx.knje", C::Money, C::Sum, C::NotOffered),
-        col("联系电话", "hyxx.yddh", C::Text, C::NoFooter, C::Available),
-        col("出生日期", "hyxx.csrq", C::Date, C::NoFooter, C::Available),
-        col("单位职业", "hyxx.dwzy", C::Text, C::NoFooter, C::Available),
-        col("电子邮件", "hyxx.dzyj", C::Text, C::NoFooter, C::Available),
+        MakeColumn("会员卡号", "hyxx.hykh", C::Text, C::CountLabel, C::Printed),
+        MakeColumn("加入日期", "hyxx.jrrq", C::Date, C::NoFooter, C::Printed),
+        MakeColumn("会员姓名", "hyxx.hyxm", C::Text, C::RowCount, C::Printed),
+        MakeColumn("会员卡类型", "hyxx.klxmc", C::Text, C::NoFooter, C::Printed),
+        MakeColumn("会员卡级别", "hyxx.kmc", C::Text, C::NoFooter, C::Printed),
+        MakeColumn("最后消费时间", kLatest, C::DateTime, C::NoFooter, C::Printed),
+        MakeColumn("会员证件类型", "hyxx.zjlx", C::Text, C::NoFooter, C::Available, "证件类型"),
+        MakeColumn("会员证件号码", "hyxx.zjhm", C::Text, C::NoFooter, C::Available, "证件号码"),
+        MakeColumn("会员积分", "hyxx.hyjf", C::Number, C::Sum, C::Available),
+        MakeColumn("累计消费", "hyxx.hyje", C::Money, C::Sum, C::Available),
+        MakeColumn("卡内余额次数", "hyxx.knje", C::Money, C::Sum, C::NotOffered),
+        MakeColumn("联系电话", "hyxx.yddh", C::Text, C::NoFooter, C::Available),
+        MakeColumn("出生日期", "hyxx.csrq", C::Date, C::NoFooter, C::Available),
+        MakeColumn("单位职业", "hyxx.dwzy", C::Text, C::NoFooter, C::Available),
+        MakeColumn("电子邮件", "hyxx.dzyj", C::Text, C::NoFooter, C::Available),
     };
     return s;
 }

@@ -5,45 +5,29 @@
 #include "data/data_module.h"
 #include "data/formats.h"
 
-namespace {
-ReportColumn col(const char* caption, const char* expr, ReportColumn::Kind kind = ReportColumn::Text,
-                 ReportColumn::Footer footer = ReportColumn::NoFooter,
-                 ReportColumn::PrintRole print = ReportColumn::Available, const char* printCaption = "")
-{
-    ReportColumn c;
-    c.caption = QString::fromUtf8(caption);
-    c.expr = QLatin1String(expr);
-    c.kind = kind;
-    c.footer = footer;
-    c.print = print;
-    c.printCaption = QString::fromUtf8(printCaption);
-    return c;
-}
-}  // namespace
-
 ReportSpec MemberSituationSpec()
 {
     using C = ReportColumn;
     ReportSpec s;
     s.source.text = QStringLiteral("hyxx");
     s.columns = {
-        col("会员卡号", "hykh", C::Text, C::CountLabel, C::Printed),           // 0
-        col("加入日期", "jrrq", C::Date, C::RowCount, C::Printed),             // 1
-        col("会员姓名", "hyxm", C::Text, C::NoFooter, C::Printed),             // 2
-        col("性别", "xb", C::Text, C::NoFooter, C::NotOffered),                // 3
-        col("会员卡类型", "klxmc", C::Text, C::NoFooter, C::Printed),          // 4
-        col("会员卡级别", "kmc"),                                               // 5
-        col("会员联系地址", "lxdz"),                                            // 6
-        col("其他信息", "qtxx", C::Text, C::SumLabel),                          // 7
-        col("会员积分", "hyjf", C::Number, C::Sum),                             // 8
-        col("累计消费", "hyje", C::Money, C::Sum, C::Available, "累计金额"),    // 9
-        col("卡内余额/次数", "knje", C::Money, C::Sum, C::Available, "卡内余额次数"),  // 10
-        col("联系电话", "yddh", C::Text, C::NoFooter, C::Printed),             // 11
-        col("会员证件类型", "zjlx", C::Text, C::NoFooter, C::Available, "证件类型"),   // 12
-        col("会员证件号码", "zjhm", C::Text, C::NoFooter, C::Available, "证件号码"),   // 13
-        col("出生日期", "csrq", C::Date),                                       // 14
-        col("单位职业", "dwzy", C::Text, C::NoFooter, C::Available, "职业单位"),       // 15
-        col("电子邮件", "dzyj"),                                                // 16
+        MakeColumn("会员卡号", "hykh", C::Text, C::CountLabel, C::Printed),                   // 0
+        MakeColumn("加入日期", "jrrq", C::Date, C::RowCount, C::Printed),                     // 1
+        MakeColumn("会员姓名", "hyxm", C::Text, C::NoFooter, C::Printed),                     // 2
+        MakeColumn("性别", "xb", C::Text, C::NoFooter, C::NotOffered),                        // 3
+        MakeColumn("会员卡类型", "klxmc", C::Text, C::NoFooter, C::Printed),                  // 4
+        MakeColumn("会员卡级别", "kmc", C::Text, C::NoFooter, C::Available),                  // 5
+        MakeColumn("会员联系地址", "lxdz", C::Text, C::NoFooter, C::Available),               // 6
+        MakeColumn("其他信息", "qtxx", C::Text, C::SumLabel, C::Available),                   // 7
+        MakeColumn("会员积分", "hyjf", C::Number, C::Sum, C::Available),                      // 8
+        MakeColumn("累计消费", "hyje", C::Money, C::Sum, C::Available, "累计金额"),           // 9
+        MakeColumn("卡内余额/次数", "knje", C::Money, C::Sum, C::Available, "卡内余额次数"),  // 10
+        MakeColumn("联系电话", "yddh", C::Text, C::NoFooter, C::Printed),                     // 11
+        MakeColumn("会员证件类型", "zjlx", C::Text, C::NoFooter, C::Available, "证件类型"),   // 12
+        MakeColumn("会员证件号码", "zjhm", C::Text, C::NoFooter, C::Available, "证件号码"),   // 13
+        MakeColumn("出生日期", "csrq", C::Date, C::NoFooter, C::Available),                   // 14
+        MakeColumn("单位职业", "dwzy", C::Text, C::NoFooter, C::Available, "职业单位"),       // 15
+        MakeColumn("电子邮件", "dzyj", C::Text, C::NoFooter, C::Available),                   // 16
     };
     s.printOrder = {0, 2, 11, 1, 4, 5, 6, 7, 8, 9, 10, 14, 15, 16, 12, 13, 3};
     return s;

@@ -2,37 +2,21 @@
 
 #include "data/formats.h"
 
-namespace {
-ReportColumn col(const char* caption, const char* expr, ReportColumn::Kind kind = ReportColumn::Text,
-                 ReportColumn::Footer footer = ReportColumn::NoFooter,
-                 ReportColumn::PrintRole print = ReportColumn::NotOffered, const char* printExpr = "")
-{
-    ReportColumn c;
-    c.caption = QString::fromUtf8(caption);
-    c.expr = QLatin1String(expr);
-    c.kind = kind;
-    c.footer = footer;
-    c.print = print;
-    c.printExpr = QLatin1String(printExpr);
-    return c;
-}
-}  // namespace
-
 ReportSpec RechargeSpec()
 {
     using C = ReportColumn;
     ReportSpec s;
     s.source.text = QStringLiteral("hyjf JOIN hyxx ON hyjf.hykh = hyxx.hykh");
     s.columns = {
-        col("会员卡号", "hyxx.hykh", C::Text, C::CountLabel, C::Printed),
-        col("会员姓名", "hyxx.hyxm", C::Text, C::RowCount, C::Printed),
-        col("会员卡类型", "hyxx.klxmc", C::Text, C::NoFooter, C::Printed),
-        col("会员卡级别", "hyxx.kmc", C::Text, C::NoFooter, C::Available),
-        col("交费日期", "hyjf.jfrq", C::DateTime, C::SumLabel, C::Printed),
-        col("交费金额", "hyjf.jfje", C::Money, C::Sum, C::Printed),
-        col("实际存入", "hyjf.sjjf", C::Money, C::Sum, C::Available),
-        col("操作员", "hyjf.czy", C::Text, C::NoFooter, C::Available),
-        col("备注", "hyjf.qtbz", C::Text, C::NoFooter, C::Available),
+        MakeColumn("会员卡号", "hyxx.hykh", C::Text, C::CountLabel, C::Printed),
+        MakeColumn("会员姓名", "hyxx.hyxm", C::Text, C::RowCount, C::Printed),
+        MakeColumn("会员卡类型", "hyxx.klxmc", C::Text, C::NoFooter, C::Printed),
+        MakeColumn("会员卡级别", "hyxx.kmc", C::Text, C::NoFooter, C::Available),
+        MakeColumn("交费日期", "hyjf.jfrq", C::DateTime, C::SumLabel, C::Printed),
+        MakeColumn("交费金额", "hyjf.jfje", C::Money, C::Sum, C::Printed),
+        MakeColumn("实际存入", "hyjf.sjjf", C::Money, C::Sum, C::Available),
+        MakeColumn("操作员", "hyjf.czy", C::Text, C::NoFooter, C::Available),
+        MakeColumn("备注", "hyjf.qtbz", C::Text, C::NoFooter, C::Available),
     };
     s.printOrder = {0, 1, 4, 5, 2, 3, 6, 7, 8};
     return s;
@@ -45,13 +29,13 @@ ReportSpec ExchangeSpec()
     s.source.text =
         QStringLiteral("dhspjl JOIN hyxx ON dhspjl.hykh = hyxx.hykh LEFT JOIN dhsp ON dhspjl.spbh = dhsp.id");
     s.columns = {
-        col("会员卡号", "hyxx.hykh", C::Text, C::CountLabel, C::Printed),
-        col("会员姓名", "hyxx.hyxm", C::Text, C::RowCount, C::Printed),
-        col("商品名称", "dhsp.spmc", C::Text, C::NoFooter, C::Printed),
-        col("兑换日期", "dhspjl.dhrq", C::DateTime, C::NoFooter, C::Printed),
-        col("数量", "dhspjl.sl", C::Number, C::NoFooter, C::Available),
-        col("兑换积分", "dhspjl.dhjf", C::Number, C::NoFooter, C::Printed),
-        col("操作员", "dhspjl.gly", C::Text, C::NoFooter, C::Available),
+        MakeColumn("会员卡号", "hyxx.hykh", C::Text, C::CountLabel, C::Printed),
+        MakeColumn("会员姓名", "hyxx.hyxm", C::Text, C::RowCount, C::Printed),
+        MakeColumn("商品名称", "dhsp.spmc", C::Text, C::NoFooter, C::Printed),
+        MakeColumn("兑换日期", "dhspjl.dhrq", C::DateTime, C::NoFooter, C::Printed),
+        MakeColumn("数量", "dhspjl.sl", C::Number, C::NoFooter, C::Available),
+        MakeColumn("兑换积分", "dhspjl.dhjf", C::Number, C::NoFooter, C::Printed),
+        MakeColumn("操作员", "dhspjl.gly", C::Text, C::NoFooter, C::Available),
     };
     s.printOrder = {0, 1, 3, 2, 5, 4, 6};
     return s;

@@ -3,6 +3,20 @@
 #include "app/shared_values.h"
 #include "data/formats.h"
 
+ReportColumn MakeColumn(const char* caption, const QString& expr, ReportColumn::Kind kind, ReportColumn::Footer footer,
+                        ReportColumn::PrintRole print, const char* printCaption)
+{
+    ReportColumn c;
+    c.caption = QString::fromUtf8(caption);
+    c.expr = expr;
+    c.kind = kind;
+    c.footer = footer;
+    c.print = print;
+    if (printCaption)
+        c.printCaption = QString::fromUtf8(printCaption);
+    return c;
+}
+
 QString KeptFilter::where() const { return conds.join(QStringLiteral(" AND ")); }
 
 void FilterBuilder::eqUnlessFirst(const QString& column, const QString& text, int comboIndex)

@@ -31,6 +31,12 @@ struct ReportColumn {
     QString printExpr;     // when the printout reads it otherwise
 };
 
+// A column as the list descriptions write it (UTF-8 captions): neither summed
+// nor offered for printing unless it says so.
+ReportColumn MakeColumn(const char* caption, const QString& expr, ReportColumn::Kind kind = ReportColumn::Text,
+                        ReportColumn::Footer footer = ReportColumn::NoFooter,
+                        ReportColumn::PrintRole print = ReportColumn::NotOffered, const char* printCaption = nullptr);
+
 // The kept filter of one list: the conditions and values of the query that
 // produced its rows, its grouping, and the text that describes it above a
 // printout. Owned by its list and replaced by each of its queries.
