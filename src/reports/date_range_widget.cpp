@@ -1,16 +1,18 @@
 #include "reports/date_range_widget.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QSqlQuery>
 #include <QToolButton>
 
 #include "app/clock.h"
+#include "data/data_module.h"
 #include "data/formats.h"
 
-namespace {
-QDateEdit* dateEdit(const char* name, QWidget* parent)
+QDateEdit* ReportDateEdit(const char* name, QWidget* parent)
 {
     auto* d = new QDateEdit(Today(), parent);
     d->setObjectName(QLatin1String(name));
@@ -18,12 +20,31 @@ QDateEdit* dateEdit(const char* name, QWidget* parent)
     d->setCalendarPopup(true);
     return d;
 }
-}  // namespace
+
+QComboBox* FilterCombo(const char* name, const QString& first, QWidget* parent)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QLatin1String(name));
+    c->addItem(first);
+    c->setMinimumWidth(110);
+    return c;
+}
+
+void FillFilterCombo(QComboBox* c, const QString& first, const QString& sql)
+{
+    c->clear();
+    c->addItem(first);
+    QSqlQuery q;
+    DataModule5->OpenSql(sql, {}, q);
+    while (q.next())
+        c->addItem(q.value(0).toString().trimmed());
+    c->setCurrentIndex(0);
+}
 
 DateRangeBar::DateRangeBar(QWidget* parent, const char* fromName, const char* toName) : QWidget(parent)
 {
-    m_from = dateEdit(fromName, this);
-    m_to = dateEdit(toName, this);
+    m_from = ReportDateEdit(fromName, this);
+    m_to = ReportDateEdit(toName, this);
     m_more = new QToolButton(this);
     m_more->setObjectName(QStringLiteral("bsSkinMenuSpeedButton1"));
     m_more->setText(QStringLiteral("▼"));

@@ -1,14 +1,27 @@
 #pragma once
-// A report's date pair with its "更多查询" shortcut menu. Both dates start at
-// today; a shortcut sets the pair and asks the form to run its query.
+// The filter controls the report forms share: a date, the date pair with its
+// "更多查询" shortcut menu, and a choice filled from the database.
 #include <QDate>
 #include <QWidget>
 
 #include "reports/report_list.h"
 
+class QComboBox;
 class QDateEdit;
 class QMenu;
 class QToolButton;
+
+// A date of a report form: today, written yyyy-MM-dd, with a calendar.
+QDateEdit* ReportDateEdit(const char* name, QWidget* parent);
+
+// A choice of a report form holding only first, the entry that filters nothing.
+QComboBox* FilterCombo(const char* name, const QString& first, QWidget* parent);
+// Refills a choice: first, then the first column of the rows of sql, trimmed;
+// first chosen.
+void FillFilterCombo(QComboBox* c, const QString& first, const QString& sql);
+
+// A report's date pair with its "更多查询" shortcut menu. Both dates start at
+// today; a shortcut sets the pair and asks the form to run its query.
 
 class DateRangeBar : public QWidget {
     Q_OBJECT

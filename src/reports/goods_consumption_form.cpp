@@ -5,11 +5,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "data/data_module.h"
 #include "reports/date_range_widget.h"
 #include "reports/goods_reports.h"
 #include "reports/report_list_view.h"
@@ -18,31 +16,11 @@
 #include "widgets/form_placement.h"
 
 namespace {
-QComboBox* Combo(const char* name, const QString& first, QWidget* parent)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QLatin1String(name));
-    c->addItem(first);
-    c->setMinimumWidth(110);
-    return c;
-}
-
 QLineEdit* Edit(const char* name, QWidget* parent)
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
     return e;
-}
-
-void FillCombo(QComboBox* c, const QString& first, const QString& sql)
-{
-    c->clear();
-    c->addItem(first);
-    QSqlQuery q;
-    DataModule5->OpenSql(sql, {}, q);
-    while (q.next())
-        c->addItem(q.value(0).toString().trimmed());
-    c->setCurrentIndex(0);
 }
 }  // namespace
 
@@ -52,10 +30,10 @@ TFrmSPXFTJ::TFrmSPXFTJ(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("商品消费统计"));
     PrepareModalForm(this);
     const QString all = QStringLiteral("所有类别");
-    bsSkinComboBox1 = Combo("bsSkinComboBox1", all, this);
-    bsSkinComboBox2 = Combo("bsSkinComboBox2", all, this);
-    bsSkinComboBox3 = Combo("bsSkinComboBox3", QStringLiteral("所有操作员"), this);
-    bsSkinComboBox4 = Combo("bsSkinComboBox4", all, this);
+    bsSkinComboBox1 = FilterCombo("bsSkinComboBox1", all, this);
+    bsSkinComboBox2 = FilterCombo("bsSkinComboBox2", all, this);
+    bsSkinComboBox3 = FilterCombo("bsSkinComboBox3", QStringLiteral("所有操作员"), this);
+    bsSkinComboBox4 = FilterCombo("bsSkinComboBox4", all, this);
     Edit1 = Edit("Edit1", this);
     Edit2 = Edit("Edit2", this);
     Edit3 = Edit("Edit3", this);
@@ -136,8 +114,8 @@ void TFrmSPXFTJ::showEvent(QShowEvent* e)
 void TFrmSPXFTJ::FormShow()
 {
     for (QComboBox* c : {bsSkinComboBox1, bsSkinComboBox2, bsSkinComboBox4})
-        FillCombo(c, QStringLiteral("所有类别"), QStringLiteral("SELECT lbmc FROM lb"));
-    FillCombo(bsSkinComboBox3, QStringLiteral("所有操作员"), QStringLiteral("SELECT glymc FROM gly"));
+        FillFilterCombo(c, QStringLiteral("所有类别"), QStringLiteral("SELECT lbmc FROM lb"));
+    FillFilterCombo(bsSkinComboBox3, QStringLiteral("所有操作员"), QStringLiteral("SELECT glymc FROM gly"));
 }
 
 void TFrmSPXFTJ::spxfhz()

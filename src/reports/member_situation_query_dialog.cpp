@@ -17,6 +17,7 @@
 #include "app/shared_values.h"
 #include "data/data_module.h"
 #include "data/formats.h"
+#include "reports/date_range_widget.h"
 #include "widgets/form_helpers.h"
 #include "widgets/form_placement.h"
 #include "widgets/number_fields.h"
@@ -35,15 +36,6 @@ QComboBox* combo(const char* name, const QStringList& items, QWidget* parent)
     c->setObjectName(QLatin1String(name));
     c->addItems(items);
     return c;
-}
-
-QDateEdit* dateEdit(const char* name, QWidget* parent)
-{
-    auto* d = new QDateEdit(Today(), parent);
-    d->setObjectName(QLatin1String(name));
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setCalendarPopup(true);
-    return d;
 }
 
 QStringList signs() { return {QStringLiteral("="), QStringLiteral(">"), QStringLiteral("<")}; }
@@ -85,10 +77,10 @@ TFrmHYQKTJ_GJCX::TFrmHYQKTJ_GJCX(KeptFilter* filter, QWidget* parent) : QDialog(
         MakeNumberField(amount, true);  // no minus sign
         amount->setText(QStringLiteral("0"));
     }
-    bsSkinDateEdit1 = dateEdit("bsSkinDateEdit1", this);
-    bsSkinDateEdit2 = dateEdit("bsSkinDateEdit2", this);
-    bsSkinDateEdit3 = dateEdit("bsSkinDateEdit3", this);
-    bsSkinDateEdit4 = dateEdit("bsSkinDateEdit4", this);
+    bsSkinDateEdit1 = ReportDateEdit("bsSkinDateEdit1", this);
+    bsSkinDateEdit2 = ReportDateEdit("bsSkinDateEdit2", this);
+    bsSkinDateEdit3 = ReportDateEdit("bsSkinDateEdit3", this);
+    bsSkinDateEdit4 = ReportDateEdit("bsSkinDateEdit4", this);
 
     auto pair = [this](QWidget* a, const char* between, QWidget* b) {
         auto* w = new QWidget(this);

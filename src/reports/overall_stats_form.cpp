@@ -7,32 +7,19 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlQuery>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "app/clock.h"
 #include "app/prompt.h"
 #include "app/shared_values.h"
-#include "data/data_module.h"
 #include "data/formats.h"
+#include "reports/date_range_widget.h"
 #include "reports/handover_reports.h"
 #include "reports/report_list_view.h"
 #include "reports/totals_page_widget.h"
 #include "widgets/form_helpers.h"
 #include "widgets/form_placement.h"
-
-namespace {
-QDateEdit* MakeDateEdit(const char* name, QWidget* parent)
-{
-    auto* e = new QDateEdit(Today(), parent);
-    e->setObjectName(QLatin1String(name));
-    e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    e->setCalendarPopup(true);
-    e->setEnabled(false);
-    return e;
-}
-}  // namespace
 
 TFrmZHTJ::TFrmZHTJ(QWidget* parent) : QDialog(parent)
 {
@@ -50,8 +37,11 @@ TFrmZHTJ::TFrmZHTJ(QWidget* parent) : QDialog(parent)
     for (QRadioButton* r : {bsSkinCheckRadioBox1, bsSkinCheckRadioBox2, bsSkinCheckRadioBox3})
         group->addButton(r);
     bsSkinCheckRadioBox1->setChecked(true);
-    bsSkinDateEdit1 = MakeDateEdit("bsSkinDateEdit1", this);
-    bsSkinDateEdit2 = MakeDateEdit("bsSkinDateEdit2", this);
+    bsSkinDateEdit1 = ReportDateEdit("bsSkinDateEdit1", this);
+    bsSkinDateEdit2 = ReportDateEdit("bsSkinDateEdit2", this);
+    // Open only with "从".
+    bsSkinDateEdit1->setEnabled(false);
+    bsSkinDateEdit2->setEnabled(false);
     bsSkinComboBox3 = new QComboBox(this);
     bsSkinComboBox3->setObjectName(QStringLiteral("bsSkinComboBox3"));
     bsSkinComboBox3->addItem(QStringLiteral("所有操作员"));
@@ -108,13 +98,7 @@ void TFrmZHTJ::showEvent(QShowEvent* e)
 
 void TFrmZHTJ::FormShow()
 {
-    bsSkinComboBox3->clear();
-    bsSkinComboBox3->addItem(QStringLiteral("所有操作员"));
-    QSqlQuery q;
-    DataModule5->OpenSql(QStringLiteral("SELECT glymc FROM gly"), {}, q);
-    while (q.next())
-        bsSkinComboBox3->addItem(q.value(0).toString().trimmed());
-    bsSkinComboBox3->setCurrentIndex(0);
+    FillFilterCombo(bsSkinComboBox3, QStringLiteral("所有操作员"), QStringLiteral("SELECT glymc FROM gly"));
 }
 
 void TFrmZHTJ::bsSkinCheckRadioBox1Click()

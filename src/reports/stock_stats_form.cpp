@@ -5,12 +5,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "app/rights.h"
-#include "data/data_module.h"
 #include "reports/date_range_widget.h"
 #include "reports/goods_reports.h"
 #include "reports/report_list_view.h"
@@ -28,17 +26,10 @@ TFrmKCSPTJ::TFrmKCSPTJ(QWidget* parent) : QDialog(parent)
         e->setObjectName(QLatin1String(name));
         return e;
     };
-    auto combo = [this](const char* name) {
-        auto* c = new QComboBox(this);
-        c->setObjectName(QLatin1String(name));
-        c->addItem(QStringLiteral("所有类别"));
-        c->setMinimumWidth(110);
-        return c;
-    };
     Edit3 = edit("Edit3");
-    bsSkinComboBox1 = combo("bsSkinComboBox1");
+    bsSkinComboBox1 = FilterCombo("bsSkinComboBox1", QStringLiteral("所有类别"), this);
     Edit1 = edit("Edit1");
-    bsSkinComboBox2 = combo("bsSkinComboBox2");
+    bsSkinComboBox2 = FilterCombo("bsSkinComboBox2", QStringLiteral("所有类别"), this);
     m_dates = new DateRangeBar(this);
     m_stock = new ReportListView(StockSpec(), "DBGridEh1", this);
     m_movements = new ReportListView(StockMovementSpec(), "DBGridEh2", this);
@@ -112,15 +103,8 @@ void TFrmKCSPTJ::showEvent(QShowEvent* e)
 
 void TFrmKCSPTJ::FormShow()
 {
-    for (QComboBox* c : {bsSkinComboBox1, bsSkinComboBox2}) {
-        c->clear();
-        c->addItem(QStringLiteral("所有类别"));
-        QSqlQuery q;
-        DataModule5->OpenSql(QStringLiteral("SELECT lbmc FROM lb"), {}, q);
-        while (q.next())
-            c->addItem(q.value(0).toString().trimmed());
-        c->setCurrentIndex(0);
-    }
+    for (QComboBox* c : {bsSkinComboBox1, bsSkinComboBox2})
+        FillFilterCombo(c, QStringLiteral("所有类别"), QStringLiteral("SELECT lbmc FROM lb"));
 }
 
 void TFrmKCSPTJ::bsSkinXFormButton1Click()
