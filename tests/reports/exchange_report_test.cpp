@@ -17,6 +17,9 @@
 #include "reports/exchange_stats_form.h"
 #include "reports/recharge_exchange_reports.h"
 #include "reports/report_list_view.h"
+#include "reports/report_test_helpers.h"
+
+using report_test::ReadQueryPlan;
 
 TEST_F(DbTest, ExchangeListJoinsMembersAndKeepsRecordsOfDeletedGoods)
 {
@@ -92,12 +95,8 @@ TEST_F(DbTest, RechargeAndExchangeListsReadThroughIndexes)
         {"exchanges by card", ExchangeSpec().listStatement(ExchangeFilter("C1", byDate.from, byDate.to)), "dhspjl"},
     };
     for (const Case& c : cases) {
-        QSqlQuery q;
-        dm->OpenSql(QStringLiteral("EXPLAIN QUERY PLAN ") + c.statement.text, c.statement.values, q);
-        ASSERT_TRUE(q.isActive()) << c.what;
         QStringList plan;
-        while (q.next())
-            plan << q.value(3).toString();
+        ASSERT_TRUE(ReadQueryPlan(c.statement, &plan)) << c.what;
         EXPECT_FALSE(plan.join('\n').contains(QStringLiteral("SCAN ") + QLatin1String(c.table)))
             << c.what << ": " << plan.join(" | ").toStdString();
     }

@@ -19,17 +19,12 @@
 #include "reports/goods_consumption_form.h"
 #include "reports/goods_reports.h"
 #include "reports/report_list_view.h"
+#include "reports/report_test_helpers.h"
 #include "reports/stock_stats_form.h"
 
-namespace {
-void Shoot(QWidget* w, const char* name)
-{
-    const QString dir = QStringLiteral(HUIYUAN_TEST_DATA_DIR "/../build/screenshots");
-    QDir().mkpath(dir);
-    QTest::qWait(20);
-    w->grab().save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
-}
+using report_test::Shoot;
 
+namespace {
 QStringList Column(ReportListView* list, int column)
 {
     QStringList out;

@@ -20,17 +20,14 @@
 #include "reports/member_consumption_reports.h"
 #include "reports/print_dialog.h"
 #include "reports/report_list_view.h"
+#include "reports/report_test_helpers.h"
 #include "reports/reports_hub_dialog.h"
 
-namespace {
-void Shoot(QWidget* w, const QString& name)
-{
-    const QString dir = QStringLiteral(HUIYUAN_TEST_DATA_DIR "/../build/screenshots");
-    QDir().mkpath(dir);
-    QTest::qWait(20);
-    w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
+using report_test::PressHubButtonWithoutAndWithRight;
+using report_test::ReadQueryPlan;
+using report_test::Shoot;
 
+namespace {
 class ConsumptionReportTest : public DbTest {
 protected:
     void SetUp() override
@@ -357,21 +354,11 @@ TEST_F(ConsumptionReportTest, LastConsumptionListsMembersWhoseLatestIsBeforeTheC
 TEST_F(DbTest, MemberConsumptionOpensFromTheHubOnlyWithItsRight)
 {
     TFrmTJBB hub;
-    SetListValue(OperatorRights, QStringLiteral("hyxfbb"), QStringLiteral("0"));
-    prompt.clear();
-    Child<QPushButton>(&hub, "bsSkinXFormButton2")->click();  // refused: no form
-    ASSERT_EQ(prompt.shown.size(), 1);
-    EXPECT_EQ(prompt.shown[0].text, QStringLiteral("对不起，您没有该权限！"));
-    EXPECT_EQ(prompt.shown[0].title, QStringLiteral("提示"));
-
-    OperatorRights.clear();
-    QString name;
-    WorkModal([&](QWidget* d) {
-        name = d->objectName();
-        d->close();
-    });
-    Child<QPushButton>(&hub, "bsSkinXFormButton2")->click();
-    EXPECT_EQ(name, QStringLiteral("TFrmHYXFTJ"));
+    const auto presses = PressHubButtonWithoutAndWithRight(hub, prompt, "hyxfbb", "bsSkinXFormButton2");
+    ASSERT_EQ(presses.refused.size(), 1);  // refused: no form
+    EXPECT_EQ(presses.refused[0].text, QStringLiteral("对不起，您没有该权限！"));
+    EXPECT_EQ(presses.refused[0].title, QStringLiteral("提示"));
+    EXPECT_EQ(presses.opened, QStringLiteral("TFrmHYXFTJ"));
 }
 
 // Dated and per-card lists answer from indexes, never by reading every
@@ -403,12 +390,8 @@ TEST_F(DbTest, MemberConsumptionListsReadThroughIndexes)
          LastConsumptionSpec().listStatement(LastConsumptionFilter(30, QDate(2024, 5, 31), {})), {"xfxx"}},
     };
     for (const Case& c : cases) {
-        QSqlQuery q;
-        dm->OpenSql(QStringLiteral("EXPLAIN QUERY PLAN ") + c.statement.text, c.statement.values, q);
-        ASSERT_TRUE(q.isActive()) << c.what;
         QStringList plan;
-        while (q.next())
-            plan << q.value(3).toString();
+        ASSERT_TRUE(ReadQueryPlan(c.statement, &plan)) << c.what;
         const QString text = plan.join(QStringLiteral(" | "));
         for (const QString& line : plan) {
             for (const QString& name : c.names)

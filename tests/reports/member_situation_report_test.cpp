@@ -27,17 +27,14 @@
 #include "reports/member_situation_reports.h"
 #include "reports/print_dialog.h"
 #include "reports/report_list_view.h"
+#include "reports/report_test_helpers.h"
 #include "reports/reports_hub_dialog.h"
 
-namespace {
-void Shoot(QWidget* w, const QString& name)
-{
-    const QString dir = QStringLiteral(HUIYUAN_TEST_DATA_DIR "/../build/screenshots");
-    QDir().mkpath(dir);
-    QTest::qWait(50);
-    w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
+using report_test::PressHubButtonWithoutAndWithRight;
+using report_test::ReadQueryPlan;
+using report_test::Shoot;
 
+namespace {
 class SituationReportTest : public DbTest {
 protected:
     void SetUp() override
@@ -135,7 +132,7 @@ TEST_F(SituationReportTest, SimpleQueryFiltersByTheControlsAndSumsEveryRow)
     Child<QLineEdit>(&form, "Edit3")->clear();
     Child<QPushButton>(&form, "bsSkinXFormButton1")->click();
     EXPECT_TRUE(list->grid()->isSortingEnabled());
-    Shoot(&form, QStringLiteral("member_situation_table"));
+    Shoot(&form, QStringLiteral("member_situation_table"), 50);
 
     int rows = -1;
     QStringList printed;
@@ -248,7 +245,7 @@ TEST_F(SituationReportTest, AdvancedDialogEnablesInputsWithTheirBoxes)
         box->setChecked(false);
         unticked = number->isEnabled() || sign->isEnabled();
         plain = d->findChild<QLineEdit*>(QStringLiteral("Edit1"))->isEnabled();
-        Shoot(d, QStringLiteral("member_situation_advanced"));
+        Shoot(d, QStringLiteral("member_situation_advanced"), 50);
         QTest::keyClick(d, Qt::Key_F4);
     });
     Child<QPushButton>(&form, "bsSkinXFormButton2")->click();
@@ -302,26 +299,16 @@ TEST_F(SituationReportTest, ChartCountsMembersPerValueWithOneBarForMissingValues
     Child<QPushButton>(&form, "bsSkinXFormButton6")->click();
     EXPECT_EQ(chart->series().size(), 1);
     QTest::qWait(200);
-    Shoot(&form, QStringLiteral("member_situation_chart"));
+    Shoot(&form, QStringLiteral("member_situation_chart"), 50);
 }
 
 TEST_F(DbTest, MemberSituationOpensFromTheHubOnlyWithItsRight)
 {
     TFrmTJBB hub;
-    SetListValue(OperatorRights, QStringLiteral("hyqktj"), QStringLiteral("0"));
-    prompt.clear();
-    Child<QPushButton>(&hub, "bsSkinXFormButton1")->click();  // refused: no form
-    ASSERT_EQ(prompt.shown.size(), 1);
-    EXPECT_EQ(prompt.shown[0].text, QStringLiteral("对不起，您没有该权限！"));
-
-    OperatorRights.clear();
-    QString name;
-    WorkModal([&](QWidget* d) {
-        name = d->objectName();
-        d->close();
-    });
-    Child<QPushButton>(&hub, "bsSkinXFormButton1")->click();
-    EXPECT_EQ(name, QStringLiteral("TFrmHYQKTJ"));
+    const auto presses = PressHubButtonWithoutAndWithRight(hub, prompt, "hyqktj", "bsSkinXFormButton1");
+    ASSERT_EQ(presses.refused.size(), 1);  // refused: no form
+    EXPECT_EQ(presses.refused[0].text, QStringLiteral("对不起，您没有该权限！"));
+    EXPECT_EQ(presses.opened, QStringLiteral("TFrmHYQKTJ"));
 }
 
 // The join-date range reads through its index, not every member.
@@ -331,11 +318,7 @@ TEST_F(DbTest, MemberSituationJoinDateReadsThroughItsIndex)
     in.from = QDate(2024, 5, 1);
     in.to = QDate(2024, 5, 31);
     const Sql s = MemberSituationSpec().listStatement(MemberSituationFilter(in));
-    QSqlQuery q;
-    dm->OpenSql(QStringLiteral("EXPLAIN QUERY PLAN ") + s.text, s.values, q);
-    ASSERT_TRUE(q.isActive());
     QStringList plan;
-    while (q.next())
-        plan << q.value(3).toString();
+    ASSERT_TRUE(ReadQueryPlan(s, &plan));
     EXPECT_TRUE(plan.join(' ').contains(QStringLiteral("idx_hyxx_jrrq"))) << plan.join(" | ").toStdString();
 }

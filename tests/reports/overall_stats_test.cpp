@@ -20,33 +20,21 @@
 #include "reports/handover_reports.h"
 #include "reports/overall_stats_form.h"
 #include "reports/report_list_view.h"
+#include "reports/report_test_helpers.h"
 #include "reports/shift_handover_form.h"
 #include "reports/shown_list_print_view.h"
 #include "reports/totals_page_widget.h"
 
-namespace {
-void Shoot(QWidget* w, const char* name)
-{
-    const QString dir = QStringLiteral(HUIYUAN_TEST_DATA_DIR "/../build/screenshots");
-    QDir().mkpath(dir);
-    QTest::qWait(20);
-    w->grab().save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
-}
+using report_test::Shoot;
+using report_test::Yuan;
 
+namespace {
 QStringList PageValues(const TotalsPageWidget* page)
 {
     const TotalsTexts t = page->texts();
     QStringList out;
     for (const QString& v : t.values)
         out << v;
-    return out;
-}
-
-QStringList Yuan(std::initializer_list<const char*> list)
-{
-    QStringList out;
-    for (const char* s : list)
-        out << QString::fromUtf8(s) + QStringLiteral("元");
     return out;
 }
 }  // namespace

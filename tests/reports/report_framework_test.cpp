@@ -27,18 +27,12 @@
 #include "reports/recharge_stats_form.h"
 #include "reports/report_list.h"
 #include "reports/report_list_view.h"
+#include "reports/report_test_helpers.h"
 #include "reports/reports_hub_dialog.h"
 #include "widgets/table_printer.h"
 
-namespace {
-void Shoot(QWidget* w, const QString& name)
-{
-    const QString dir = QStringLiteral(HUIYUAN_TEST_DATA_DIR "/../build/screenshots");
-    QDir().mkpath(dir);
-    QTest::qWait(20);
-    w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
-}  // namespace
+using report_test::PressHubButtonWithoutAndWithRight;
+using report_test::Shoot;
 
 TEST(ReportDates, ShortcutsAsTheMenuSetsThem)
 {
@@ -293,22 +287,12 @@ TEST_F(ReportListTest, PrintDialogMovesColumnsAndCountsPages)
 TEST_F(DbTest, HubRefusesOnlyAnExactZero)
 {
     TFrmTJBB hub;
-    SetListValue(OperatorRights, QStringLiteral("hycztj"), QStringLiteral("0"));
-    prompt.clear();
-    Child<QPushButton>(&hub, "bsSkinXFormButton4")->click();
-    ASSERT_EQ(prompt.shown.size(), 1);
-    EXPECT_EQ(prompt.shown[0].text, QStringLiteral("对不起，您没有该权限！"));
-    EXPECT_EQ(prompt.shown[0].title, QStringLiteral("提示"));
-
+    const auto presses = PressHubButtonWithoutAndWithRight(hub, prompt, "hycztj", "bsSkinXFormButton4");
+    ASSERT_EQ(presses.refused.size(), 1);
+    EXPECT_EQ(presses.refused[0].text, QStringLiteral("对不起，您没有该权限！"));
+    EXPECT_EQ(presses.refused[0].title, QStringLiteral("提示"));
     // Key absent: the report opens.
-    OperatorRights.clear();
-    QString opened;
-    WorkModal([&](QWidget* d) {
-        opened = d->objectName();
-        d->close();
-    });
-    Child<QPushButton>(&hub, "bsSkinXFormButton4")->click();
-    EXPECT_EQ(opened, QStringLiteral("TFrmHYCZTJ"));
+    EXPECT_EQ(presses.opened, QStringLiteral("TFrmHYCZTJ"));
     hub.show();
     Shoot(&hub, QStringLiteral("reports_hub"));
 }

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "db_fixture.h"
+#include "reports/report_test_helpers.h"
 #include "reports/totals_engine.h"
+
+using report_test::Yuan;
 
 namespace {
 // The ten texts of the page, in page order.
@@ -17,14 +20,6 @@ QStringList Values(const TotalsBounds& b)
     QStringList out;
     for (const QString& v : x.values)
         out << v;
-    return out;
-}
-
-QStringList Yuan(std::initializer_list<const char*> list)
-{
-    QStringList out;
-    for (const char* s : list)
-        out << QString::fromUtf8(s) + QStringLiteral("元");
     return out;
 }
 }  // namespace
