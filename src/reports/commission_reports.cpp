@@ -62,7 +62,7 @@ KeptFilter CommissionDetailFilter(qint64 staffId, const QString& staffName, cons
     FilterBuilder b;
     b.eq(QStringLiteral("ygtc.yg"), staffId);
     b.wholeDays(QStringLiteral("ygtc.rq"), from, to);
-    b.headerText(QStringLiteral("员工姓名：") + staffName + QStringLiteral("  统计日期：") + DateText(from) +
-                 QStringLiteral("至") + DateText(to));
+    b.headerText(QStringLiteral("员工姓名：") + staffName + QStringLiteral("  统计日期：") +
+                 ReportDates::PeriodText(from, to));
     return b.take();
 }

@@ -6,7 +6,7 @@
 namespace {
 QString Period(const GoodsFilterInput& in)
 {
-    return DateText(in.from) + QStringLiteral("至") + DateText(in.to);
+    return ReportDates::PeriodText(in.from, in.to);
 }
 }  // namespace
 

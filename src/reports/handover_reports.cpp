@@ -37,8 +37,7 @@ KeptFilter OverallFilter(const QString& operatorColumn, const QString& dateColum
     FilterBuilder b;
     b.eqUnlessFirst(operatorColumn, operatorName, operatorIndex);
     b.wholeDays(dateColumn, from, to);
-    b.headerText(QStringLiteral("操作员：") + operatorName + periodCaption + DateText(from) + QStringLiteral("至") +
-                 DateText(to));
+    b.headerText(QStringLiteral("操作员：") + operatorName + periodCaption + ReportDates::PeriodText(from, to));
     return b.take();
 }
 }  // namespace

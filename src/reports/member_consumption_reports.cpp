@@ -5,8 +5,8 @@
 namespace {
 QString periodText(const ConsumptionFilterInput& in)
 {
-    return QStringLiteral("会员卡类型：") + in.cardType + QStringLiteral("  消费时间：") + DateText(in.from) +
-           QStringLiteral("至") + DateText(in.to);
+    return QStringLiteral("会员卡类型：") + in.cardType + QStringLiteral("  消费时间：") +
+           ReportDates::PeriodText(in.from, in.to);
 }
 
 // A member's latest consumption over all of them, read from the member's end of

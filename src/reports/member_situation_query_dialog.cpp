@@ -202,8 +202,7 @@ void TFrmHYQKTJ_GJCX::Action2Execute()
         if (!box[n]->isChecked())
             return;
         b.wholeDays(QLatin1String(column), from->date(), to->date());
-        texts << box[n]->text() + QStringLiteral("：") + DateText(from->date()) + QStringLiteral("至") +
-                     DateText(to->date());
+        texts << box[n]->text() + QStringLiteral("：") + ReportDates::PeriodText(from->date(), to->date());
     };
     equal(8, "hykh", Edit1->text().trimmed());
     equal(1, "hyxm", Edit2->text().trimmed());

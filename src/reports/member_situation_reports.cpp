@@ -47,7 +47,7 @@ KeptFilter MemberSituationFilter(const MemberSituationInput& in)
 QString MemberSituationHeader(const MemberSituationInput& in)
 {
     return QStringLiteral("会员卡类型：") + in.cardType + QStringLiteral("  会员卡名称：") + in.level +
-           QStringLiteral("  加入时间：") + DateText(in.from) + QStringLiteral("至") + DateText(in.to);
+           QStringLiteral("  加入时间：") + ReportDates::PeriodText(in.from, in.to);
 }
 
 QStringList MemberChartChoices()

@@ -48,8 +48,8 @@ KeptFilter RechargeFilter(const RechargeFilterInput& in)
     b.eqUnlessFirst(QStringLiteral("hyjf.czy"), in.operatorName, in.operatorIndex);
     b.eqTrimmed(QStringLiteral("hyxx.hykh"), in.cardNo);
     b.wholeDays(QStringLiteral("hyjf.jfrq"), in.from, in.to);
-    b.headerText(QStringLiteral("会员卡类型：") + in.cardType + QStringLiteral("  充值时间：") + DateText(in.from) +
-                 QStringLiteral("至") + DateText(in.to));
+    b.headerText(QStringLiteral("会员卡类型：") + in.cardType + QStringLiteral("  充值时间：") +
+                 ReportDates::PeriodText(in.from, in.to));
     return b.take();
 }
 
@@ -58,6 +58,6 @@ KeptFilter ExchangeFilter(const QString& cardNo, const QDate& from, const QDate&
     FilterBuilder b;
     b.eqTrimmed(QStringLiteral("hyxx.hykh"), cardNo);
     b.wholeDays(QStringLiteral("dhspjl.dhrq"), from, to);
-    b.headerText(QStringLiteral("兑换日期：") + DateText(from) + QStringLiteral("至") + DateText(to));
+    b.headerText(QStringLiteral("兑换日期：") + ReportDates::PeriodText(from, to));
     return b.take();
 }

@@ -226,4 +226,6 @@ std::pair<QDate, QDate> Range(Item item, const QDate& today)
     }
     return {today, today};
 }
+
+QString PeriodText(const QDate& from, const QDate& to) { return DateText(from) + QStringLiteral("至") + DateText(to); }
 }  // namespace ReportDates

@@ -116,4 +116,6 @@ QStringList Captions();
 std::pair<QDate, QDate> Range(Item item, const QDate& today);
 QDate FDOM(const QDate& d);
 QDate LDOM(const QDate& d);
+// "yyyy-MM-dd至yyyy-MM-dd", a period as the headers above printouts write it.
+QString PeriodText(const QDate& from, const QDate& to);
 }  // namespace ReportDates
