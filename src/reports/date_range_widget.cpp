@@ -10,16 +10,8 @@
 
 #include "app/clock.h"
 #include "data/data_module.h"
+#include "widgets/form_helpers.h"
 #include "data/formats.h"
-
-QDateEdit* ReportDateEdit(const char* name, QWidget* parent)
-{
-    auto* d = new QDateEdit(Today(), parent);
-    d->setObjectName(QLatin1String(name));
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setCalendarPopup(true);
-    return d;
-}
 
 QComboBox* FilterCombo(const char* name, const QString& first, QWidget* parent)
 {
@@ -43,8 +35,8 @@ void FillFilterCombo(QComboBox* c, const QString& first, const QString& sql)
 
 DateRangeBar::DateRangeBar(QWidget* parent, const char* fromName, const char* toName) : QWidget(parent)
 {
-    m_from = ReportDateEdit(fromName, this);
-    m_to = ReportDateEdit(toName, this);
+    m_from = TodayDateEdit(fromName, this);
+    m_to = TodayDateEdit(toName, this);
     m_more = new QToolButton(this);
     m_more->setObjectName(QStringLiteral("bsSkinMenuSpeedButton1"));
     m_more->setText(QStringLiteral("▼"));

@@ -1,5 +1,5 @@
 #pragma once
-// The filter controls the report forms share: a date, the date pair with its
+// The filter controls the report forms share: the date pair with its
 // "更多查询" shortcut menu, and a choice filled from the database.
 #include <QDate>
 #include <QWidget>
@@ -10,9 +10,6 @@ class QComboBox;
 class QDateEdit;
 class QMenu;
 class QToolButton;
-
-// A date of a report form: today, written yyyy-MM-dd, with a calendar.
-QDateEdit* ReportDateEdit(const char* name, QWidget* parent);
 
 // A choice of a report form holding only first, the entry that filters nothing.
 QComboBox* FilterCombo(const char* name, const QString& first, QWidget* parent);

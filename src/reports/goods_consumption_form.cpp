@@ -15,15 +15,6 @@
 #include "widgets/form_helpers.h"
 #include "widgets/form_placement.h"
 
-namespace {
-QLineEdit* Edit(const char* name, QWidget* parent)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    return e;
-}
-}  // namespace
-
 TFrmSPXFTJ::TFrmSPXFTJ(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TFrmSPXFTJ"));
@@ -34,9 +25,9 @@ TFrmSPXFTJ::TFrmSPXFTJ(QWidget* parent) : QDialog(parent)
     bsSkinComboBox2 = FilterCombo("bsSkinComboBox2", all, this);
     bsSkinComboBox3 = FilterCombo("bsSkinComboBox3", QStringLiteral("所有操作员"), this);
     bsSkinComboBox4 = FilterCombo("bsSkinComboBox4", all, this);
-    Edit1 = Edit("Edit1", this);
-    Edit2 = Edit("Edit2", this);
-    Edit3 = Edit("Edit3", this);
+    Edit1 = NamedLineEdit("Edit1", this);
+    Edit2 = NamedLineEdit("Edit2", this);
+    Edit3 = NamedLineEdit("Edit3", this);
     m_dates[0] = new DateRangeBar(this, "bsSkinDateEdit3", "bsSkinDateEdit4");
     m_dates[1] = new DateRangeBar(this, "bsSkinDateEdit1", "bsSkinDateEdit2");
     m_dates[2] = new DateRangeBar(this, "bsSkinDateEdit5", "bsSkinDateEdit6");

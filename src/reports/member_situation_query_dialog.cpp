@@ -17,7 +17,6 @@
 #include "app/shared_values.h"
 #include "data/data_module.h"
 #include "data/formats.h"
-#include "reports/date_range_widget.h"
 #include "widgets/form_helpers.h"
 #include "widgets/form_placement.h"
 #include "widgets/number_fields.h"
@@ -77,10 +76,10 @@ TFrmHYQKTJ_GJCX::TFrmHYQKTJ_GJCX(KeptFilter* filter, QWidget* parent) : QDialog(
         MakeNumberField(amount, true);  // no minus sign
         amount->setText(QStringLiteral("0"));
     }
-    bsSkinDateEdit1 = ReportDateEdit("bsSkinDateEdit1", this);
-    bsSkinDateEdit2 = ReportDateEdit("bsSkinDateEdit2", this);
-    bsSkinDateEdit3 = ReportDateEdit("bsSkinDateEdit3", this);
-    bsSkinDateEdit4 = ReportDateEdit("bsSkinDateEdit4", this);
+    bsSkinDateEdit1 = TodayDateEdit("bsSkinDateEdit1", this);
+    bsSkinDateEdit2 = TodayDateEdit("bsSkinDateEdit2", this);
+    bsSkinDateEdit3 = TodayDateEdit("bsSkinDateEdit3", this);
+    bsSkinDateEdit4 = TodayDateEdit("bsSkinDateEdit4", this);
 
     auto pair = [this](QWidget* a, const char* between, QWidget* b) {
         auto* w = new QWidget(this);

@@ -37,8 +37,8 @@ TFrmZHTJ::TFrmZHTJ(QWidget* parent) : QDialog(parent)
     for (QRadioButton* r : {bsSkinCheckRadioBox1, bsSkinCheckRadioBox2, bsSkinCheckRadioBox3})
         group->addButton(r);
     bsSkinCheckRadioBox1->setChecked(true);
-    bsSkinDateEdit1 = ReportDateEdit("bsSkinDateEdit1", this);
-    bsSkinDateEdit2 = ReportDateEdit("bsSkinDateEdit2", this);
+    bsSkinDateEdit1 = TodayDateEdit("bsSkinDateEdit1", this);
+    bsSkinDateEdit2 = TodayDateEdit("bsSkinDateEdit2", this);
     // Open only with "从".
     bsSkinDateEdit1->setEnabled(false);
     bsSkinDateEdit2->setEnabled(false);

@@ -12,7 +12,6 @@
 #include "app/clock.h"
 #include "app/prompt.h"
 #include "app/shared_values.h"
-#include "reports/date_range_widget.h"
 #include "reports/handover_reports.h"
 #include "reports/report_list_view.h"
 #include "reports/shown_list_print_view.h"
@@ -36,9 +35,9 @@ TFrmJBTJ::TFrmJBTJ(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("交班统计"));
     PrepareModalForm(this);
 
-    bsSkinDateEdit1 = ReportDateEdit("bsSkinDateEdit1", this);
+    bsSkinDateEdit1 = TodayDateEdit("bsSkinDateEdit1", this);
     bsSkinTimeEdit1 = MakeTimeEdit("bsSkinTimeEdit1", this);
-    bsSkinDateEdit2 = ReportDateEdit("bsSkinDateEdit2", this);
+    bsSkinDateEdit2 = TodayDateEdit("bsSkinDateEdit2", this);
     bsSkinTimeEdit2 = MakeTimeEdit("bsSkinTimeEdit2", this);
     auto* compute = PlainButton(QStringLiteral("统计"), "bsSkinXFormButton2", this);
     auto* print = PlainButton(QStringLiteral("打印"), "bsSkinXFormButton6", this);

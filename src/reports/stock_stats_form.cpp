@@ -21,14 +21,9 @@ TFrmKCSPTJ::TFrmKCSPTJ(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("库存商品统计"));
     PrepareModalForm(this);
 
-    auto edit = [this](const char* name) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        return e;
-    };
-    Edit3 = edit("Edit3");
+    Edit3 = NamedLineEdit("Edit3", this);
     bsSkinComboBox1 = FilterCombo("bsSkinComboBox1", QStringLiteral("所有类别"), this);
-    Edit1 = edit("Edit1");
+    Edit1 = NamedLineEdit("Edit1", this);
     bsSkinComboBox2 = FilterCombo("bsSkinComboBox2", QStringLiteral("所有类别"), this);
     m_dates = new DateRangeBar(this);
     m_stock = new ReportListView(StockSpec(), "DBGridEh1", this);
