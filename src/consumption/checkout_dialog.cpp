@@ -6,7 +6,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -28,6 +27,7 @@
 #include "consumption/basket.h"
 #include "consumption/checkout_engine.h"
 #include "consumption/commission_dialog.h"
+#include "consumption/consumption_boxes_ui.h"
 #include "consumption/goods_list_view.h"
 #include "consumption/goods_picker_dialog.h"
 #include "payment/payment_dialog.h"
@@ -49,34 +49,8 @@ TFrmADDHYXF::TFrmADDHYXF(QWidget* owner) : QDialog(owner)
     auto* root = new QVBoxLayout(this);
 
     // Member values.
-    auto* memberBox = new QGroupBox(QStringLiteral("会员信息"), this);
-    auto* mg = new QGridLayout(memberBox);
-    bsSkinStdLabel12 = ValueLabel("bsSkinStdLabel12", memberBox);
-    bsSkinStdLabel17 = ValueLabel("bsSkinStdLabel17", memberBox);
-    bsSkinStdLabel21 = ValueLabel("bsSkinStdLabel21", memberBox);
-    bsSkinStdLabel22 = new QLabel(memberBox);
-    bsSkinStdLabel22->setObjectName(QStringLiteral("bsSkinStdLabel22"));
-    bsSkinStdLabel22->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    bsSkinStdLabel23 = ValueLabel("bsSkinStdLabel23", memberBox);
-    bsSkinStdLabel25 = new QLabel(memberBox);
-    bsSkinStdLabel25->setObjectName(QStringLiteral("bsSkinStdLabel25"));
-    bsSkinStdLabel25->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    bsSkinStdLabel26 = ValueLabel("bsSkinStdLabel26", memberBox);
-    bsSkinStdLabel27 = ValueLabel("bsSkinStdLabel27", memberBox);
-    bsSkinStdLabel12->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    bsSkinStdLabel17->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    mg->addWidget(CaptionLabel(QStringLiteral("会员卡号："), memberBox), 0, 0);
-    mg->addWidget(bsSkinStdLabel12, 0, 1);
-    mg->addWidget(CaptionLabel(QStringLiteral("会员姓名："), memberBox), 0, 2);
-    mg->addWidget(bsSkinStdLabel17, 0, 3);
-    mg->addWidget(CaptionLabel(QStringLiteral("会员级别："), memberBox), 0, 4);
-    mg->addWidget(bsSkinStdLabel21, 0, 5);
-    mg->addWidget(bsSkinStdLabel22, 1, 0);
-    mg->addWidget(bsSkinStdLabel23, 1, 1);
-    mg->addWidget(bsSkinStdLabel25, 1, 2);
-    mg->addWidget(bsSkinStdLabel26, 1, 3);
-    mg->addWidget(CaptionLabel(QStringLiteral("累计金额："), memberBox), 1, 4);
-    mg->addWidget(bsSkinStdLabel27, 1, 5);
+    auto* memberBox = MakeMemberValuesBox(this, {bsSkinStdLabel12, bsSkinStdLabel17, bsSkinStdLabel21, bsSkinStdLabel22,
+                                                 bsSkinStdLabel23, bsSkinStdLabel25, bsSkinStdLabel26, bsSkinStdLabel27});
     bsSkinStdLabel11 = new QLabel(memberBox);
     bsSkinStdLabel11->setObjectName(QStringLiteral("bsSkinStdLabel11"));
     bsSkinStdLabel11->hide();
@@ -147,15 +121,12 @@ TFrmADDHYXF::TFrmADDHYXF(QWidget* owner) : QDialog(owner)
     bsSkinSpinEdit1->setValue(1);
     addRow->addWidget(bsSkinSpinEdit1);
     addRow->addStretch();
-    auto button = [](QPushButton*& b, const char* name, const QString& text, QWidget* parent) {
-        b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    addRow->addWidget(button(bsSkinButton5, "bsSkinButton5", QStringLiteral("确定"), bsSkinPanel3));
-    addRow->addWidget(button(bsSkinButton4, "bsSkinButton4", QStringLiteral("新增商品"), bsSkinPanel3));
-    addRow->addWidget(button(bsSkinButton6, "bsSkinButton6", QStringLiteral("退出"), bsSkinPanel3));
+    bsSkinButton5 = PlainButton(QStringLiteral("确定"), "bsSkinButton5", bsSkinPanel3);
+    bsSkinButton4 = PlainButton(QStringLiteral("新增商品"), "bsSkinButton4", bsSkinPanel3);
+    bsSkinButton6 = PlainButton(QStringLiteral("退出"), "bsSkinButton6", bsSkinPanel3);
+    addRow->addWidget(bsSkinButton5);
+    addRow->addWidget(bsSkinButton4);
+    addRow->addWidget(bsSkinButton6);
     pv->addLayout(addRow);
     bsSkinPanel3->setMinimumHeight(200);
     bsSkinPanel3->hide();
@@ -175,62 +146,11 @@ TFrmADDHYXF::TFrmADDHYXF(QWidget* owner) : QDialog(owner)
     root->addWidget(goodsBox, 1);
 
     // Amount, points rule, remark, receipt.
-    auto* payBox = new QGroupBox(QStringLiteral("消费及打折"), this);
-    auto* pbl = new QVBoxLayout(payBox);
-    m_consumptionStack = new QStackedWidget(payBox);
-    auto* controls = new QWidget(m_consumptionStack);
-    auto* cg = new QGridLayout(controls);
-    cg->setContentsMargins(0, 0, 0, 0);
-    bsSkinCalcCurrencyEdit1 = new QLineEdit(controls);
-    bsSkinCalcCurrencyEdit1->setObjectName(QStringLiteral("bsSkinCalcCurrencyEdit1"));
+    auto* payBox = MakeConsumptionEntryBox(this, {m_consumptionStack, bsSkinCalcCurrencyEdit1, bsSkinComboBox1,
+                                                  bsSkinDateEdit2, Edit1, bsSkinButton1, bsSkinCheckRadioBox4,
+                                                  bsSkinExPanel1, Memo1, bsSkinButton2, bsSkinButton3});
     MakeNumberField(bsSkinCalcCurrencyEdit1, true);
-    bsSkinCalcCurrencyEdit1->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    cg->addWidget(CaptionLabel(QStringLiteral("此次消费金额共计："), controls), 0, 0);
-    cg->addWidget(bsSkinCalcCurrencyEdit1, 0, 1);
-    auto* ruleRow = new QHBoxLayout;
-    ruleRow->addWidget(new QLabel(QStringLiteral("消费"), controls));
-    bsSkinComboBox1 = new QComboBox(controls);
-    bsSkinComboBox1->setObjectName(QStringLiteral("bsSkinComboBox1"));
-    bsSkinComboBox1->setMinimumWidth(70);
-    ruleRow->addWidget(bsSkinComboBox1);
-    ruleRow->addWidget(new QLabel(QStringLiteral("元积一分"), controls));
-    ruleRow->addStretch();
-    cg->addLayout(ruleRow, 0, 2);
-    bsSkinDateEdit2 = new QDateEdit(Today(), controls);
-    bsSkinDateEdit2->setObjectName(QStringLiteral("bsSkinDateEdit2"));
-    bsSkinDateEdit2->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    cg->addWidget(CaptionLabel(QStringLiteral("消费日期："), controls), 0, 3);
-    cg->addWidget(bsSkinDateEdit2, 0, 4);
-    Edit1 = new QLineEdit(controls);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    cg->addWidget(CaptionLabel(QStringLiteral("消费备注："), controls), 1, 0);
-    auto* remarkRow = new QHBoxLayout;
-    remarkRow->addWidget(Edit1, 1);
-    remarkRow->addWidget(button(bsSkinButton1, "bsSkinButton1", QStringLiteral("编辑"), controls));
-    cg->addLayout(remarkRow, 1, 1, 1, 2);
-    bsSkinCheckRadioBox4 = new QCheckBox(QStringLiteral("打印小票"), controls);
-    bsSkinCheckRadioBox4->setObjectName(QStringLiteral("bsSkinCheckRadioBox4"));
-    cg->addWidget(bsSkinCheckRadioBox4, 1, 3, 1, 2);
-    cg->setColumnStretch(1, 1);
-    m_consumptionStack->addWidget(controls);
-
-    bsSkinExPanel1 = new QWidget(m_consumptionStack);
-    bsSkinExPanel1->setObjectName(QStringLiteral("bsSkinExPanel1"));
-    auto* ev = new QVBoxLayout(bsSkinExPanel1);
-    ev->setContentsMargins(0, 0, 0, 0);
-    ev->addWidget(new QLabel(QStringLiteral("消费备注"), bsSkinExPanel1));
-    Memo1 = new QPlainTextEdit(bsSkinExPanel1);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    ev->addWidget(Memo1, 1);
-    auto* eb = new QHBoxLayout;
-    eb->addStretch();
-    eb->addWidget(button(bsSkinButton2, "bsSkinButton2", QStringLiteral("确定"), bsSkinExPanel1));
-    eb->addWidget(button(bsSkinButton3, "bsSkinButton3", QStringLiteral("关闭"), bsSkinExPanel1));
-    ev->addLayout(eb);
-    m_consumptionStack->addWidget(bsSkinExPanel1);
-    Memo1->setMaximumHeight(60);
-    m_consumptionStack->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    pbl->addWidget(m_consumptionStack);
+    bsSkinDateEdit2->setDate(Today());
     root->addWidget(payBox);
 
     Memo2 = new QPlainTextEdit(this);

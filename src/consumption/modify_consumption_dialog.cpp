@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -20,6 +19,7 @@
 #include "app/receipt_settings.h"
 #include "app/shared_values.h"
 #include "consumption/basket.h"
+#include "consumption/consumption_boxes_ui.h"
 #include "consumption/consumption_editor.h"
 #include "consumption/receipt_preview_form.h"
 #include "data/formats.h"
@@ -34,30 +34,8 @@ TFrmXGHYXF::TFrmXGHYXF(QWidget* owner) : QDialog(owner)
     setModal(true);
 
     auto* root = new QVBoxLayout(this);
-    auto* memberBox = new QGroupBox(QStringLiteral("会员信息"), this);
-    auto* mg = new QGridLayout(memberBox);
-    bsSkinStdLabel12 = ValueLabel("bsSkinStdLabel12", memberBox, "red");
-    bsSkinStdLabel17 = ValueLabel("bsSkinStdLabel17", memberBox, "red");
-    bsSkinStdLabel21 = ValueLabel("bsSkinStdLabel21", memberBox);
-    bsSkinStdLabel22 = CaptionLabel(QString(), memberBox);
-    bsSkinStdLabel22->setObjectName(QStringLiteral("bsSkinStdLabel22"));
-    bsSkinStdLabel23 = ValueLabel("bsSkinStdLabel23", memberBox);
-    bsSkinStdLabel25 = CaptionLabel(QString(), memberBox);
-    bsSkinStdLabel25->setObjectName(QStringLiteral("bsSkinStdLabel25"));
-    bsSkinStdLabel26 = ValueLabel("bsSkinStdLabel26", memberBox);
-    bsSkinStdLabel27 = ValueLabel("bsSkinStdLabel27", memberBox);
-    mg->addWidget(CaptionLabel(QStringLiteral("会员卡号："), memberBox), 0, 0);
-    mg->addWidget(bsSkinStdLabel12, 0, 1);
-    mg->addWidget(CaptionLabel(QStringLiteral("会员姓名："), memberBox), 0, 2);
-    mg->addWidget(bsSkinStdLabel17, 0, 3);
-    mg->addWidget(CaptionLabel(QStringLiteral("会员级别："), memberBox), 0, 4);
-    mg->addWidget(bsSkinStdLabel21, 0, 5);
-    mg->addWidget(bsSkinStdLabel22, 1, 0);
-    mg->addWidget(bsSkinStdLabel23, 1, 1);
-    mg->addWidget(bsSkinStdLabel25, 1, 2);
-    mg->addWidget(bsSkinStdLabel26, 1, 3);
-    mg->addWidget(CaptionLabel(QStringLiteral("累计金额："), memberBox), 1, 4);
-    mg->addWidget(bsSkinStdLabel27, 1, 5);
+    auto* memberBox = MakeMemberValuesBox(this, {bsSkinStdLabel12, bsSkinStdLabel17, bsSkinStdLabel21, bsSkinStdLabel22,
+                                                 bsSkinStdLabel23, bsSkinStdLabel25, bsSkinStdLabel26, bsSkinStdLabel27});
     for (QLabel** hidden : {&bsSkinStdLabel9, &bsSkinStdLabel5, &bsSkinStdLabel11, &bsSkinStdLabel15}) {
         *hidden = new QLabel(memberBox);
         (*hidden)->hide();
@@ -99,66 +77,12 @@ TFrmXGHYXF::TFrmXGHYXF(QWidget* owner) : QDialog(owner)
     gv->addLayout(countRow);
     root->addWidget(goodsBox, 1);
 
-    auto* payBox = new QGroupBox(QStringLiteral("消费及打折"), this);
-    auto* pbl = new QVBoxLayout(payBox);
-    m_remarkStack = new QStackedWidget(payBox);
-    auto* controls = new QWidget(m_remarkStack);
-    auto* cg = new QGridLayout(controls);
-    cg->setContentsMargins(0, 0, 0, 0);
-    bsSkinCalcCurrencyEdit1 = new QLineEdit(controls);
-    bsSkinCalcCurrencyEdit1->setObjectName(QStringLiteral("bsSkinCalcCurrencyEdit1"));
+    auto* payBox = MakeConsumptionEntryBox(this, {m_remarkStack, bsSkinCalcCurrencyEdit1, bsSkinComboBox1, bsSkinDateEdit2,
+                                                  Edit1, bsSkinButton1, bsSkinCheckRadioBox4, bsSkinExPanel1, Memo1,
+                                                  bsSkinButton2, bsSkinButton3});
+    // Only the remark and the date change here; the amount is as it was charged.
     bsSkinCalcCurrencyEdit1->setReadOnly(true);
-    bsSkinCalcCurrencyEdit1->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    cg->addWidget(CaptionLabel(QStringLiteral("此次消费金额共计："), controls), 0, 0);
-    cg->addWidget(bsSkinCalcCurrencyEdit1, 0, 1);
-    auto* ruleRow = new QHBoxLayout;
-    ruleRow->addWidget(new QLabel(QStringLiteral("消费"), controls));
-    bsSkinComboBox1 = new QComboBox(controls);
-    bsSkinComboBox1->setObjectName(QStringLiteral("bsSkinComboBox1"));
-    bsSkinComboBox1->setMinimumWidth(70);
-    ruleRow->addWidget(bsSkinComboBox1);
-    ruleRow->addWidget(new QLabel(QStringLiteral("元积一分"), controls));
-    ruleRow->addStretch();
-    cg->addLayout(ruleRow, 0, 2);
-    bsSkinDateEdit2 = new QDateEdit(controls);
-    bsSkinDateEdit2->setObjectName(QStringLiteral("bsSkinDateEdit2"));
-    bsSkinDateEdit2->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     bsSkinDateEdit2->setCalendarPopup(true);
-    cg->addWidget(CaptionLabel(QStringLiteral("消费日期："), controls), 0, 3);
-    cg->addWidget(bsSkinDateEdit2, 0, 4);
-    Edit1 = new QLineEdit(controls);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    cg->addWidget(CaptionLabel(QStringLiteral("消费备注："), controls), 1, 0);
-    auto* remarkRow = new QHBoxLayout;
-    remarkRow->addWidget(Edit1, 1);
-    bsSkinButton1 = PlainButton(QStringLiteral("编辑"), "bsSkinButton1", controls);
-    remarkRow->addWidget(bsSkinButton1);
-    cg->addLayout(remarkRow, 1, 1, 1, 2);
-    bsSkinCheckRadioBox4 = new QCheckBox(QStringLiteral("打印小票"), controls);
-    bsSkinCheckRadioBox4->setObjectName(QStringLiteral("bsSkinCheckRadioBox4"));
-    cg->addWidget(bsSkinCheckRadioBox4, 1, 3, 1, 2);
-    cg->setColumnStretch(1, 1);
-    m_remarkStack->addWidget(controls);
-
-    bsSkinExPanel1 = new QWidget(m_remarkStack);
-    bsSkinExPanel1->setObjectName(QStringLiteral("bsSkinExPanel1"));
-    auto* ev = new QVBoxLayout(bsSkinExPanel1);
-    ev->setContentsMargins(0, 0, 0, 0);
-    ev->addWidget(new QLabel(QStringLiteral("消费备注"), bsSkinExPanel1));
-    Memo1 = new QPlainTextEdit(bsSkinExPanel1);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setMaximumHeight(60);
-    ev->addWidget(Memo1, 1);
-    auto* eb = new QHBoxLayout;
-    eb->addStretch();
-    bsSkinButton2 = PlainButton(QStringLiteral("确定"), "bsSkinButton2", bsSkinExPanel1);
-    bsSkinButton3 = PlainButton(QStringLiteral("关闭"), "bsSkinButton3", bsSkinExPanel1);
-    eb->addWidget(bsSkinButton2);
-    eb->addWidget(bsSkinButton3);
-    ev->addLayout(eb);
-    m_remarkStack->addWidget(bsSkinExPanel1);
-    m_remarkStack->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    pbl->addWidget(m_remarkStack);
     root->addWidget(payBox);
 
     auto* bottom = new QHBoxLayout;
