@@ -38,6 +38,27 @@ void showOutcome(QWidget* parent, const ExchangeOutcome& o)
     else if (!o.error.isEmpty())
         ShowMessage(parent, QStringLiteral("错误"), QStringLiteral("操作失败，数据未保存：") + o.error);
 }
+template <class Dialog>
+struct ActionButton {
+    const char* name;
+    const char* text;
+    void (Dialog::*slot)();
+};
+
+// The right-aligned row of action buttons both exchange dialogs end with.
+template <class Dialog>
+void addActionButtons(Dialog* d, QVBoxLayout* root, std::initializer_list<ActionButton<Dialog>> actions)
+{
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (const auto& a : actions) {
+        QPushButton* b = PlainButton(QString::fromUtf8(a.text), a.name, d);
+        b->setMinimumSize(110, 32);
+        QObject::connect(b, &QPushButton::clicked, d, a.slot);
+        buttons->addWidget(b);
+    }
+    root->addLayout(buttons);
+}
 }  // namespace
 
 // ---------------------------------------------------------------- TFrmDHSP
@@ -97,25 +118,11 @@ TFrmDHSP::TFrmDHSP(QWidget* owner) : QDialog(owner)
     rv->addWidget(bsSkinPanel1);
     root->addWidget(recordsBox, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    const struct {
-        const char* name;
-        const char* text;
-        void (TFrmDHSP::*slot)();
-    } actions[] = {
-        {"bsSkinButtonAction1", "增加商品(F3)", &TFrmDHSP::Action1Execute},
-        {"bsSkinButtonAction2", "修改商品(F4)", &TFrmDHSP::Action2Execute},
-        {"bsSkinButtonAction3", "删除商品(F5)", &TFrmDHSP::Action3Execute},
-        {"bsSkinButtonAction4", "确定返回(F6)", &TFrmDHSP::Action4Execute},
-    };
-    for (const auto& a : actions) {
-        QPushButton* b = PlainButton(QString::fromUtf8(a.text), a.name, this);
-        b->setMinimumSize(110, 32);
-        connect(b, &QPushButton::clicked, this, a.slot);
-        buttons->addWidget(b);
-    }
-    root->addLayout(buttons);
+    addActionButtons<TFrmDHSP>(this, root,
+                               {{"bsSkinButtonAction1", "增加商品(F3)", &TFrmDHSP::Action1Execute},
+                                {"bsSkinButtonAction2", "修改商品(F4)", &TFrmDHSP::Action2Execute},
+                                {"bsSkinButtonAction3", "删除商品(F5)", &TFrmDHSP::Action3Execute},
+                                {"bsSkinButtonAction4", "确定返回(F6)", &TFrmDHSP::Action4Execute}});
     connect(bsSkinButton1, &QPushButton::clicked, this, &TFrmDHSP::bsSkinButton1Click);
     connect(bsSkinButton2, &QPushButton::clicked, this, &TFrmDHSP::bsSkinButton2Click);
     resize(640, 480);
@@ -301,25 +308,11 @@ TFrmXZDHSP::TFrmXZDHSP(QWidget* owner) : QDialog(owner)
     pv->addWidget(lblFooter);
     root->addWidget(pickedBox, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    const struct {
-        const char* name;
-        const char* text;
-        void (TFrmXZDHSP::*slot)();
-    } actions[] = {
-        {"bsSkinButtonAction1", "增加商品(F3)", &TFrmXZDHSP::Action1Execute},
-        {"bsSkinButtonAction2", "删除(Ctrl+D)", &TFrmXZDHSP::Action2Execute},
-        {"bsSkinButtonAction3", "保存(F5)", &TFrmXZDHSP::Action3Execute},
-        {"bsSkinButtonAction4", "关闭返回(F4)", &TFrmXZDHSP::Action4Execute},
-    };
-    for (const auto& a : actions) {
-        QPushButton* b = PlainButton(QString::fromUtf8(a.text), a.name, this);
-        b->setMinimumSize(110, 32);
-        connect(b, &QPushButton::clicked, this, a.slot);
-        buttons->addWidget(b);
-    }
-    root->addLayout(buttons);
+    addActionButtons<TFrmXZDHSP>(this, root,
+                                 {{"bsSkinButtonAction1", "增加商品(F3)", &TFrmXZDHSP::Action1Execute},
+                                  {"bsSkinButtonAction2", "删除(Ctrl+D)", &TFrmXZDHSP::Action2Execute},
+                                  {"bsSkinButtonAction3", "保存(F5)", &TFrmXZDHSP::Action3Execute},
+                                  {"bsSkinButtonAction4", "关闭返回(F4)", &TFrmXZDHSP::Action4Execute}});
 
     connect(bsSkinEdit1, &QLineEdit::textChanged, this, &TFrmXZDHSP::bsSkinEdit1Change);
     connect(DBGridEh1, &QTableView::doubleClicked, this, &TFrmXZDHSP::Action1Execute);
