@@ -15,12 +15,7 @@ QString checkedTable(const QString& table)
 
 QString ColumnText(const QSqlQuery& q, const char* field)
 {
-    const QVariant v = q.value(QLatin1String(field));
-    if (v.isNull())
-        return {};
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
-        return FormatNumber(v.toDouble());
-    return v.toString().trimmed();
+    return StoredText(q.value(QLatin1String(field)));
 }
 
 void NameOrCodeSearch(const QString& rawText, QSqlQuery& q, const QString& table)

@@ -8,15 +8,6 @@
 #include "data/formats.h"
 
 namespace {
-QString text(const QVariant& v)
-{
-    if (v.isNull() || !v.isValid())
-        return {};
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
-        return FormatNumber(v.toDouble());
-    return v.toString().trimmed();
-}
-
 QString errorText(const std::exception& e)
 {
     const QString s = QString::fromUtf8(e.what());
@@ -30,8 +21,8 @@ bool ReadConsumption(const QString& id, StoredConsumption* out)
     DataModule5->OpenSql(QStringLiteral("SELECT id, hykh, xfje, xfrq, czy, bz FROM xfxx WHERE id = ?"), {id.trimmed()}, q);
     if (!q.isActive() || !q.next())
         return false;
-    *out = {text(q.value(0)), text(q.value(1)), text(q.value(2)), text(q.value(3)), text(q.value(4)),
-            q.value(5).toString()};
+    *out = {StoredText(q.value(0)), StoredText(q.value(1)), StoredText(q.value(2)),
+            StoredText(q.value(3)), StoredText(q.value(4)), q.value(5).toString()};
     return true;
 }
 
@@ -44,8 +35,9 @@ QList<ConsumptionLine> ConsumptionLines(const QString& id)
                                         "INNER JOIN sp ON xfsp.spid = sp.id WHERE xfsp.xfid = ? ORDER BY xfsp.rowid"),
                          {id.trimmed()}, q);
     while (q.isActive() && q.next())
-        rows << ConsumptionLine{text(q.value(0)), text(q.value(1)), text(q.value(2)), text(q.value(3)),
-                                text(q.value(4)), text(q.value(5)), text(q.value(6))};
+        rows << ConsumptionLine{StoredText(q.value(0)), StoredText(q.value(1)), StoredText(q.value(2)),
+                                StoredText(q.value(3)), StoredText(q.value(4)), StoredText(q.value(5)),
+                                StoredText(q.value(6))};
     return rows;
 }
 

@@ -175,6 +175,15 @@ QString FormatNumber(double v)
 
 QString FormatNumber2(double v) { return FormatNumber(std::round(v * 100.0) / 100.0); }
 
+QString StoredText(const QVariant& v)
+{
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+        return FormatNumber(v.toDouble());
+    return v.toString().trimmed();
+}
+
 double RoundMoney(double v) { return static_cast<double>(std::llround(v * 10000.0)) / 10000.0; }
 
 QString DateText(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }

@@ -69,6 +69,9 @@ private:
 QString FormatNumber(double v);
 // The same rounded to two decimals first (the receipt's discount).
 QString FormatNumber2(double v);
+// A stored value as a form shows it: NULL is empty, a floating-point number in
+// the general form above, anything else as text without surrounding spaces.
+QString StoredText(const QVariant& v);
 // Rounds to 4 decimals for storing a computed amount.
 double RoundMoney(double v);
 
