@@ -60,23 +60,16 @@ TFrmADDHYXF::TFrmADDHYXF(QWidget* owner) : QDialog(owner)
     root->addWidget(memberBox);
 
     // Actions and their shortcuts.
-    auto makeAction = [this](QAction*& a, const char* name, const QString& text, const QKeySequence& key) {
-        a = new QAction(text, this);
-        a->setObjectName(QLatin1String(name));
-        a->setShortcut(key);
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-    };
-    makeAction(Action1, "Action1", QStringLiteral("关闭返回(F4)"), QKeySequence(Qt::Key_F4));
-    makeAction(Action2, "Action2", QStringLiteral("收费确定(F5)"), QKeySequence(Qt::Key_F5));
-    makeAction(Action3, "Action3", QStringLiteral("查找(Ctrl+F)"), QKeySequence(Qt::CTRL | Qt::Key_F));
-    makeAction(Action4, "Action4", QStringLiteral("浏览(Ctrl+L)"), QKeySequence(Qt::CTRL | Qt::Key_L));
-    makeAction(Action5, "Action5", QStringLiteral("删除(Ctrl+D)"), QKeySequence(Qt::CTRL | Qt::Key_D));
-    connect(Action1, &QAction::triggered, this, &TFrmADDHYXF::Action1Execute);
-    connect(Action2, &QAction::triggered, this, &TFrmADDHYXF::Action2Execute);
-    connect(Action3, &QAction::triggered, this, &TFrmADDHYXF::Action3Execute);
-    connect(Action4, &QAction::triggered, this, &TFrmADDHYXF::Action4Execute);
-    connect(Action5, &QAction::triggered, this, &TFrmADDHYXF::Action5Execute);
+    Action1 = AddKeyAction(this, "Action1", QStringLiteral("关闭返回(F4)"), QKeySequence(Qt::Key_F4),
+                           [this] { Action1Execute(); });
+    Action2 = AddKeyAction(this, "Action2", QStringLiteral("收费确定(F5)"), QKeySequence(Qt::Key_F5),
+                           [this] { Action2Execute(); });
+    Action3 = AddKeyAction(this, "Action3", QStringLiteral("查找(Ctrl+F)"), QKeySequence(Qt::CTRL | Qt::Key_F),
+                           [this] { Action3Execute(); });
+    Action4 = AddKeyAction(this, "Action4", QStringLiteral("浏览(Ctrl+L)"), QKeySequence(Qt::CTRL | Qt::Key_L),
+                           [this] { Action4Execute(); });
+    Action5 = AddKeyAction(this, "Action5", QStringLiteral("删除(Ctrl+D)"), QKeySequence(Qt::CTRL | Qt::Key_D),
+                           [this] { Action5Execute(); });
     auto actionButton = [this](QAction* a, const char* name, QWidget* parent) {
         auto* b = new QPushButton(a->text(), parent);
         b->setObjectName(QLatin1String(name));

@@ -45,16 +45,10 @@ TFrmADDHYXF_CS::TFrmADDHYXF_CS(QWidget* owner) : QDialog(owner)
     mg->setColumnStretch(3, 1);
     root->addWidget(memberBox);
 
-    Action1 = new QAction(QStringLiteral("取消(F4)"), this);
-    Action1->setObjectName(QStringLiteral("Action1"));
-    Action1->setShortcut(QKeySequence(Qt::Key_F4));
-    Action2 = new QAction(QStringLiteral("确定(F5)"), this);
-    Action2->setObjectName(QStringLiteral("Action2"));
-    Action2->setShortcut(QKeySequence(Qt::Key_F5));
-    addAction(Action1);
-    addAction(Action2);
-    connect(Action1, &QAction::triggered, this, &TFrmADDHYXF_CS::Action1Execute);
-    connect(Action2, &QAction::triggered, this, &TFrmADDHYXF_CS::Action2Execute);
+    Action1 = AddKeyAction(this, "Action1", QStringLiteral("取消(F4)"), QKeySequence(Qt::Key_F4),
+                           [this] { Action1Execute(); });
+    Action2 = AddKeyAction(this, "Action2", QStringLiteral("确定(F5)"), QKeySequence(Qt::Key_F5),
+                           [this] { Action2Execute(); });
 
     auto* goodsBox = new QGroupBox(QStringLiteral("会员消费项目（单击选择）"), this);
     auto* gv = new QVBoxLayout(goodsBox);

@@ -39,20 +39,14 @@ TFrmXZXFSP::TFrmXZXFSP(QWidget* owner) : QDialog(owner)
     PrepareModalForm(this);
     auto* root = new QVBoxLayout(this);
 
-    auto makeAction = [this](QAction*& a, const char* name, const QString& text, const QKeySequence& key) {
-        a = new QAction(text, this);
-        a->setObjectName(QLatin1String(name));
-        a->setShortcut(key);
-        addAction(a);
-    };
-    makeAction(Action1, "Action1", QStringLiteral("增加商品(F3)"), QKeySequence(Qt::Key_F3));
-    makeAction(Action2, "Action2", QStringLiteral("删除(Ctrl+D)"), QKeySequence(Qt::CTRL | Qt::Key_D));
-    makeAction(Action3, "Action3", QStringLiteral("保存(F5)"), QKeySequence(Qt::Key_F5));
-    makeAction(Action4, "Action4", QStringLiteral("关闭返回(F4)"), QKeySequence(Qt::Key_F4));
-    connect(Action1, &QAction::triggered, this, &TFrmXZXFSP::Action1Execute);
-    connect(Action2, &QAction::triggered, this, &TFrmXZXFSP::Action2Execute);
-    connect(Action3, &QAction::triggered, this, &TFrmXZXFSP::Action3Execute);
-    connect(Action4, &QAction::triggered, this, &TFrmXZXFSP::Action4Execute);
+    Action1 = AddKeyAction(this, "Action1", QStringLiteral("增加商品(F3)"), QKeySequence(Qt::Key_F3),
+                           [this] { Action1Execute(); });
+    Action2 = AddKeyAction(this, "Action2", QStringLiteral("删除(Ctrl+D)"), QKeySequence(Qt::CTRL | Qt::Key_D),
+                           [this] { Action2Execute(); });
+    Action3 = AddKeyAction(this, "Action3", QStringLiteral("保存(F5)"), QKeySequence(Qt::Key_F5),
+                           [this] { Action3Execute(); });
+    Action4 = AddKeyAction(this, "Action4", QStringLiteral("关闭返回(F4)"), QKeySequence(Qt::Key_F4),
+                           [this] { Action4Execute(); });
     auto actionButton = [](QAction* a, const char* name, QWidget* parent) {
         auto* b = PlainButton(a->text(), name, parent);
         QObject::connect(b, &QPushButton::clicked, a, &QAction::trigger);
