@@ -13,15 +13,6 @@
 namespace {
 const QString kUnusable = QStringLiteral("不可用");
 
-QString text(const QVariant& v)
-{
-    if (v.isNull() || !v.isValid())
-        return {};
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
-        return FormatNumber(v.toDouble());
-    return v.toString().trimmed();
-}
-
 Refusal refusal(const QString& t) { return {QStringLiteral("错误"), t}; }
 
 // The stored telephone holds the mobile, a blank and the landline; the mobile
@@ -49,26 +40,26 @@ std::optional<MemberForModification> LoadMemberForModification(const QString& ca
     if (!q.isActive() || !q.next())
         return std::nullopt;
     MemberForModification m;
-    m.cardNo = text(q.value(0));
-    m.name = text(q.value(1));
-    m.klx = text(q.value(2));
-    m.klxmc = text(q.value(3));
-    m.levelName = text(q.value(4));
-    m.sex = text(q.value(5)) == QStringLiteral("女") ? QStringLiteral("女") : QStringLiteral("男");
+    m.cardNo = StoredText(q.value(0));
+    m.name = StoredText(q.value(1));
+    m.klx = StoredText(q.value(2));
+    m.klxmc = StoredText(q.value(3));
+    m.levelName = StoredText(q.value(4));
+    m.sex = StoredText(q.value(5)) == QStringLiteral("女") ? QStringLiteral("女") : QStringLiteral("男");
     const QDate birthday = ParseDate(q.value(6));
     m.birthday = birthday.isValid() ? DateText(birthday) : QString();
-    m.employer = text(q.value(7));
+    m.employer = StoredText(q.value(7));
     m.mobile = mobileOf(q.value(8).toString(), q.value(9).toString());
-    m.landline = text(q.value(9));
-    m.email = text(q.value(10));
-    m.idType = text(q.value(11));
-    m.idNumber = text(q.value(12));
-    m.address = text(q.value(13));
-    m.otherInfo = text(q.value(14));
-    m.idCardNo = text(q.value(15));
+    m.landline = StoredText(q.value(9));
+    m.email = StoredText(q.value(10));
+    m.idType = StoredText(q.value(11));
+    m.idNumber = StoredText(q.value(12));
+    m.address = StoredText(q.value(13));
+    m.otherInfo = StoredText(q.value(14));
+    m.idCardNo = StoredText(q.value(15));
     m.joinDate = ParseDate(q.value(16));
-    m.points = text(q.value(17));
-    m.balance = text(q.value(18));
+    m.points = StoredText(q.value(17));
+    m.balance = StoredText(q.value(18));
     q.finish();
 
     const bool discount = m.klxmc == QStringLiteral("折扣卡");
@@ -80,13 +71,13 @@ std::optional<MemberForModification> LoadMemberForModification(const QString& ca
                          {card}, a);
     if (a.isActive() && a.next()) {
         m.hasAccount = true;
-        m.state = text(a.value(0)) == kUnusable ? kUnusable : QStringLiteral("可用");
-        m.autoUpgrade = text(a.value(1)) == QLatin1String("1");
-        m.hasExpiry = text(a.value(2)) == QLatin1String("1");
+        m.state = StoredText(a.value(0)) == kUnusable ? kUnusable : QStringLiteral("可用");
+        m.autoUpgrade = StoredText(a.value(1)) == QLatin1String("1");
+        m.hasExpiry = StoredText(a.value(2)) == QLatin1String("1");
         m.expiry = ParseDate(a.value(3));
         m.remark = a.value(4).toString().trimmed();
         if (!discount)
-            m.tierName = text(a.value(5));
+            m.tierName = StoredText(a.value(5));
     } else {
         m.state = QStringLiteral("可用");
     }
