@@ -20,16 +20,10 @@
 #include "reminders/daily_reminder_dialog.h"
 #include "reminders/reminder_centre_page.h"
 #include "reminders/reminder_edit_dialog.h"
+#include "screenshot.h"
 #include "shell/main_window.h"
 
 namespace {
-
-void Shoot(QWidget* w, const QString& name)
-{
-    const QString dir = QStringLiteral(HUIYUAN_TEST_DATA_DIR "/../build/screenshots");
-    QDir().mkpath(dir);
-    w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
 
 void SetRight(const QString& key, const QString& value) { SetListValue(OperatorRights, key, value); }
 
@@ -139,7 +133,7 @@ TEST_F(ReminderCentreTest, ListsRightsAndSearch)
     EXPECT_EQ(txValue(c1[1], "txsj").toString(), QStringLiteral("9"));
 
     page.resize(1000, 400);
-    Shoot(&page, QStringLiteral("reminder_centre"));
+    Shoot(&page, QStringLiteral("reminder_centre"), 0);
 }
 
 TEST_F(ReminderCentreTest, DeleteRemovesExactlyTheChosenReminder)
@@ -260,10 +254,10 @@ TEST_F(ReminderCentreTest, AddDialogWritesEachMode)
     d.show();
     d.Action3Execute();
     QTest::qWait(20);
-    Shoot(&d, QStringLiteral("reminder_add_search"));
+    Shoot(&d, QStringLiteral("reminder_add_search"), 0);
     d.bsSkinXFormButton7Click();
     d.bsSkinComboBox8->setCurrentIndex(1);
-    Shoot(&d, QStringLiteral("reminder_add"));
+    Shoot(&d, QStringLiteral("reminder_add"), 0);
 }
 
 TEST_F(ReminderCentreTest, ModifyDialogPrefillsAndRewrites)
@@ -289,7 +283,7 @@ TEST_F(ReminderCentreTest, ModifyDialogPrefillsAndRewrites)
         EXPECT_EQ(d->bsSkinComboBox8->currentIndex(), 4);
         EXPECT_EQ(d->modePanels->currentIndex(), 4);
         EXPECT_EQ(d->bsSkinDateEdit2->date(), QDate(1990, 3, 1));
-        Shoot(d, QStringLiteral("reminder_modify_birthday"));
+        Shoot(d, QStringLiteral("reminder_modify_birthday"), 0);
         d->bsSkinComboBox8->setCurrentIndex(1);
         d->weekBoxes[2]->setChecked(true);
         d->bsSkinComboBox7->setCurrentIndex(1);
@@ -394,7 +388,7 @@ TEST_F(ReminderCentreTest, FilterListsByModeStateAndWholeDays)
             d->bsSkinComboBox2->setCurrentIndex(state);
             d->bsSkinDateEdit1->setDate(QDate(2025, 3, 1));
             d->bsSkinDateEdit2->setDate(QDate(2025, 3, 31));
-            Shoot(d, QStringLiteral("reminder_filter"));
+            Shoot(d, QStringLiteral("reminder_filter"), 0);
             QTest::keyClick(d, Qt::Key_F5);
         });
         page.bsSkinXFormButton5Click();
@@ -473,7 +467,7 @@ TEST_F(DailyPopupTest, OnlyAClickWritesTheSwitch)
     p.resize(640, 300);
     p.show();
     QTest::qWait(20);
-    Shoot(&p, QStringLiteral("daily_reminder"));
+    Shoot(&p, QStringLiteral("daily_reminder"), 0);
     p.bsSkinCheckRadioBox8->click();
     EXPECT_EQ(scalar(QStringLiteral("SELECT mrtx FROM mrtx")).toInt(), 0);
     p.bsSkinCheckRadioBox8->click();

@@ -15,16 +15,10 @@
 #include "reports/report_list.h"
 #include "reports/reports_hub_dialog.h"
 #include "scripted_prompt.h"
+#include "screenshot.h"
 
 namespace report_test {
-// Saves what the widget shows to build/screenshots/<name>.png once it settled.
-inline void Shoot(QWidget* w, const QString& name, int settleMs = 20)
-{
-    const QString dir = QStringLiteral(HUIYUAN_TEST_DATA_DIR "/../build/screenshots");
-    QDir().mkpath(dir);
-    QTest::qWait(settleMs);
-    w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
+using ::Shoot;
 
 // The amounts with "元" after each, as the totals page writes them.
 inline QStringList Yuan(std::initializer_list<const char*> list)

@@ -20,16 +20,7 @@
 #include "shell/main_window.h"
 #include "shell/operator_login.h"
 #include "shell/password_dialog.h"
-
-namespace {
-void Shoot(QWidget* w, const char* name)
-{
-    const QString dir = QStringLiteral(HUIYUAN_TEST_DATA_DIR "/../build/screenshots");
-    QDir().mkpath(dir);
-    QTest::qWait(20);
-    w->grab().save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
-}
-}  // namespace
+#include "screenshot.h"
 
 class PasswordChangeTest : public DbTest {
 protected:
