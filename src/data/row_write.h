@@ -1,0 +1,56 @@
+#pragma once
+// Writes of a form that read its row a while ago. Another counter may have
+// changed or deleted the row since: a save writes only the fields the operator
+// changed, refuses when the other counter changed one of those same fields, and
+// an UPDATE or DELETE that finds no row is a failure, never a success.
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include "data/data_module.h"
+
+// The row a write was meant for is gone (another counter deleted it). The text
+// says what is gone; forms show it after "操作失败，数据未保存：".
+class RowGone : public DbError {
+public:
+    using DbError::DbError;
+};
+
+// "<what>已不存在" (e.g. "商品“6901”已不存在"): what a RowGone says.
+QString GoneText(const QString& what);
+
+// Runs an UPDATE or DELETE that must change at least one row; when it changes
+// none, throws RowGone(whatIsGone). Returns the rows changed. A failing
+// statement throws DbError as Exec does.
+int ExecOnRow(const QString& sql, const QVariantList& values, const QString& whatIsGone);
+
+// One field of a form: the value it showed when it opened and the value the
+// operator left in it. Only a changed field is written.
+struct FieldEdit {
+    const char* column = nullptr;  // a fixed column name from the caller's code
+    QString caption;               // the field's name on the form, for a refusal
+    QVariant loaded;               // as read when the form opened
+    QVariant value;                // as it is to be written
+    bool changed = true;           // whether the operator changed it
+};
+
+// Whether two stored values are the same as a form would show them: NULL and
+// empty text alike, numbers by value ("50", 50.0 and 50 alike), text trimmed.
+bool SameStoredValue(const QVariant& a, const QVariant& b);
+
+// The refusal when another counter changed a field the operator also changed:
+// "<caption>已被其他操作员修改，请关闭后重新打开再修改！".
+QString ChangedMeanwhileText(const QString& caption);
+
+// The one save of a form's changed fields, in a transaction (joining the
+// caller's). Reads the row whose keyColumn is key: none → throws
+// RowGone(whatIsGone). A changed field whose stored value is no longer the one
+// the form loaded → returns ChangedMeanwhileText, nothing written. Otherwise
+// writes the changed fields and the always-written ones (a stamp, the
+// operator) in one UPDATE keyed by key, and returns an empty text.
+// table, keyColumn and every column are fixed names from the caller's code.
+QString UpdateChangedFields(const char* table, const char* keyColumn, const QVariant& key,
+                            const QList<FieldEdit>& edits, const QString& whatIsGone,
+                            const QList<QPair<const char*, QVariant>>& always = {});
