@@ -168,8 +168,12 @@ void TFrmHYQKTJ::bsSkinXFormButton6Click()
     const auto counts = MemberCounts(choice);
     QChart* chart = DBChart1->chart();
     chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes())
+    // removeAxis hands the axis back to the caller: without the delete every
+    // redraw would keep the old axes alive.
+    for (QAbstractAxis* axis : chart->axes()) {
         chart->removeAxis(axis);
+        delete axis;
+    }
 
     // One colour per bar without one set per bar: bar i holds its count in
     // set i mod k and nothing in the others.

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSqlQuery>
@@ -295,9 +296,13 @@ TEST_F(SituationReportTest, ChartCountsMembersPerValueWithOneBarForMissingValues
     EXPECT_EQ(series->barSets()[0]->at(1), 0);
     EXPECT_NE(series->barSets()[0]->color(), series->barSets()[1]->color());
 
+    // A redraw lets the old axes go instead of keeping them alive.
+    const QPointer<QAbstractAxis> oldAxis = axis;
     choice->setCurrentText(QStringLiteral("按会员卡类型"));
     Child<QPushButton>(&form, "bsSkinXFormButton6")->click();
     EXPECT_EQ(chart->series().size(), 1);
+    EXPECT_TRUE(oldAxis.isNull());
+    EXPECT_EQ(chart->axes().size(), 2);
     QTest::qWait(200);
     Shoot(&form, QStringLiteral("member_situation_chart"), 50);
 }
