@@ -11,6 +11,8 @@
 #include "app/shared_values.h"
 #include "consumption/points_engine.h"
 #include "data/data_module.h"
+#include "data/row_write.h"
+#include "members/card_state.h"
 
 namespace {
 const QString kStockRefusal = QStringLiteral("消费数量大于库存数量，不能消费！");
@@ -18,11 +20,60 @@ const QString kRuleRefusal = QStringLiteral("积分规则设置错误，请先�
 const QString kTierRefusal = QStringLiteral("储值卡优惠设置错误！");
 const QString kAmountRefusal = QStringLiteral("消费金额输入错误！");
 const QString kBalanceRefusal = QStringLiteral("储值卡余额不足！");
+const QString kUnusableRefusal = QStringLiteral("该卡会员不可用，不能消费！");
 
 // A check inside the writing transaction that the database no longer passes.
 struct Refused {
     QString title, text;
 };
+
+// The member may have been deleted, or its card reported lost or made unusable,
+// at another counter since the consumption window showed it.
+std::optional<Refused> cardRefusal(const QString& card)
+{
+    const CardStateNow s = ReadCardStateNow(card);
+    if (!s.memberFound)
+        return Refused{QStringLiteral("提示"), MemberGoneText(card)};
+    if (s.accountUnusable())
+        return Refused{QStringLiteral("提示"), kUnusableRefusal};
+    return std::nullopt;
+}
+
+// A basket line whose goods were deleted or given another code since the line
+// was added: selling it would lower no stock.
+std::optional<Refused> goneGoods(const QList<BasketLine>& basket)
+{
+    for (const BasketLine& l : basket) {
+        if (ReadFirstRow(QStringLiteral("SELECT 1 FROM sp WHERE id = ?"), {l.spid}, true))
+            continue;
+        return Refused{QStringLiteral("提示"), GoodsGoneText(l.spid, l.spmc)};
+    }
+    return std::nullopt;
+}
+
+// What the points and the upgrade start from: the cumulative amount C and the
+// level name L as stored now, not as the dialog showed them when it opened.
+struct MemberTotals {
+    Money cumulative;
+    QString level;
+};
+MemberTotals memberTotals(const QString& card)
+{
+    MemberTotals m;
+    if (const auto row = ReadFirstRow(QStringLiteral("SELECT hyje, kmc FROM hyxx WHERE hykh = ?"), {card}, true)) {
+        m.cumulative = Money::fromVariant(row->at(0));
+        m.level = row->at(1).toString().trimmed();
+    }
+    return m;
+}
+
+// Whether the points rule text is one rule points can be computed with.
+bool usableRule(const QString& rule)
+{
+    bool ok = false;
+    const int r = rule.trimmed().toInt(&ok);
+    return ok && r > 0;
+}
 
 // What the basket holds of each goods (case-insensitive), in basket order.
 QList<QPair<QString, Money>> heldByGoods(const QList<BasketLine>& basket)
@@ -82,6 +133,13 @@ QString ConsumptionIdFor(const QDate& day)
 }  // namespace
 
 QString NewConsumptionId() { return ConsumptionIdFor(Today()); }
+
+QString GoodsGoneText(const QString& spid, const QString& spmc)
+{
+    const QString name = spmc.trimmed();
+    return GoneText(QStringLiteral("商品“") + spid.trimmed() + (name.isEmpty() ? QString() : QLatin1Char(' ') + name) +
+                    QStringLiteral("”"));
+}
 
 QList<BasketLine> ReadBasket()
 {
@@ -150,8 +208,14 @@ CheckoutPlan CheckoutEngine::validateChecked(const CheckoutInput& in) const
     if (!amountOk || p.amount < Money())
         return refuse(QStringLiteral("错误"), kAmountRefusal);
 
-    // Stock: all lines of the same goods together against the stock as it is now.
+    const QString card = in.cardNo.trimmed();
+    if (const auto no = cardRefusal(card))
+        return refuse(no->title, no->text);
     const QList<BasketLine> basket = ReadBasket();
+    if (const auto no = goneGoods(basket))
+        return refuse(no->title, no->text);
+
+    // Stock: all lines of the same goods together against the stock as it is now.
     if (!switchOn(QStringLiteral("sfyxxs"))) {
         for (const auto& [spid, held] : heldByGoods(basket)) {
             const auto s = ReadFirstRow(QStringLiteral("SELECT sl FROM sp WHERE id = ?"), {spid});
@@ -160,32 +224,28 @@ CheckoutPlan CheckoutEngine::validateChecked(const CheckoutInput& in) const
         }
     }
     // The totals the checkout will add up must stay in the money range.
+    const Money cumulative = memberTotals(card).cumulative;
     try {
         Money total, beforeDiscount;
         for (const BasketLine& l : basket) {
             total += l.hjje;
             beforeDiscount += l.sl.times(l.dj);
         }
-        (void)(Money::parse(in.cumulativeText) + p.amount);
+        (void)(cumulative + p.amount);
     } catch (const MoneyRangeError&) {
         return refuse(QStringLiteral("错误"), MoneyRangeText());
     }
 
     // The points rule, whenever rule points will be computed.
     const PointsSettings ps = PointsSettings::Load();
-    const Money cumulative = Money::parse(in.cumulativeText);
-    if (ps.computesRulePoints(in.cardType, cumulative, p.amount)) {
-        bool ok = false;
-        const int rule = in.pointsRule.trimmed().toInt(&ok);
-        if (!ok || rule <= 0)
-            return refuse(QStringLiteral("错误"), kRuleRefusal);
-    }
+    if (ps.computesRulePoints(in.cardType, cumulative, p.amount) && !usableRule(in.pointsRule))
+        return refuse(QStringLiteral("错误"), kRuleRefusal);
 
     const bool stored = in.cardType == QLatin1String("1");
     if (stored) {
         const auto t = ReadFirstRow(QStringLiteral("SELECT c.yhzlid, c.ljxf FROM hyczk h JOIN czk c ON h.kid = c.id "
                                                    "WHERE h.hykh = ?"),
-                                    {in.cardNo.trimmed()});
+                                    {card});
         if (t && t->at(0).toString().trimmed() == QLatin1String("2")) {
             const Money step = Money::fromVariant(t->at(1));
             if (!step.isWhole() || step.wholePart() <= 0)
@@ -214,6 +274,7 @@ CheckoutResult CheckoutEngine::settle(const CheckoutInput& in, const std::option
     CheckoutResult r;
     const CheckoutPlan plan = validate(in);
     if (!plan.ok) {
+        r.refusalTitle = plan.refusalTitle;
         r.error = plan.refusalText;
         return r;
     }
@@ -235,8 +296,14 @@ CheckoutResult CheckoutEngine::settle(const CheckoutInput& in, const std::option
         const QString& id = r.consumptionId;
         basket = ReadBasket();
 
-        // Another counter may have sold these goods or spent this balance since the
-        // dialog read them: check again against the database, inside the transaction.
+        // Another counter may have deleted the member, reported the card lost,
+        // deleted or recoded goods, sold these goods or spent this balance since
+        // the dialog read them: check again against the database, inside the
+        // transaction.
+        if (const auto no = cardRefusal(card))
+            throw *no;
+        if (const auto no = goneGoods(basket))
+            throw *no;
         if (!switchOn(QStringLiteral("sfyxxs"))) {
             for (const auto& [spid, held] : heldByGoods(basket)) {
                 const auto s = ReadFirstRow(QStringLiteral("SELECT sl FROM sp WHERE id = ?"), {spid});
@@ -244,6 +311,14 @@ CheckoutResult CheckoutEngine::settle(const CheckoutInput& in, const std::option
                     throw Refused{QStringLiteral("提示"), kStockRefusal};
             }
         }
+
+        // Points and the upgrade start from the member as stored now: another
+        // counter's checkout may have raised the cumulative amount past the
+        // threshold or moved the member up a level.
+        const MemberTotals member = memberTotals(card);
+        const PointsSettings settings = PointsSettings::Load();
+        if (settings.computesRulePoints(in.cardType, member.cumulative, amount) && !usableRule(in.pointsRule))
+            throw Refused{QStringLiteral("错误"), kRuleRefusal};
 
         // The consumption row with its payment columns.
         const PaymentColumns cols = CheckoutPaymentColumns(in.cardType, payment, amount, plan.balance);
@@ -276,10 +351,11 @@ CheckoutResult CheckoutEngine::settle(const CheckoutInput& in, const std::option
                               {id, card, l.spid, l.dj.toDouble(), l.sl.toDouble(), l.hjje.toDouble(), l.dzl,
                                l.zhje.toDouble()});
             discount += l.sl.times(l.dj) - l.hjje;
-            if (const auto s = ReadFirstRow(QStringLiteral("SELECT sl FROM sp WHERE id = ?"), {l.spid})) {
-                const Money left = Money::fromVariant(s->at(0)) - l.sl;
-                DataModule5->Exec(QStringLiteral("UPDATE sp SET sl = ? WHERE id = ?"), {left.toDouble(), l.spid});
-            }
+            const auto s = ReadFirstRow(QStringLiteral("SELECT sl FROM sp WHERE id = ?"), {l.spid});
+            const Money left = (s ? Money::fromVariant(s->at(0)) : Money()) - l.sl;
+            // The goods were checked above; a line that lowers no stock is never sold.
+            ExecOnRow(QStringLiteral("UPDATE sp SET sl = ? WHERE id = ?"), {left.toDouble(), l.spid},
+                      GoodsGoneText(l.spid, l.spmc));
             if (const auto ts = ReadFirstRow(QStringLiteral("SELECT jf FROM tssp WHERE spid = ? ORDER BY rowid"), {l.spid}))
                 special += ts->at(0).toLongLong() * l.sl.wholePart();
             else
@@ -288,7 +364,7 @@ CheckoutResult CheckoutEngine::settle(const CheckoutInput& in, const std::option
         r.discount = toTwoPlaces(discount);
 
         // Points, cumulative consumption, mirrors and the kind-2 reward.
-        const PointsEngine points(PointsSettings::Load());
+        const PointsEngine points(settings);
         PointsInput pi;
         pi.card = card;
         pi.cardType = in.cardType;
@@ -296,8 +372,8 @@ CheckoutResult CheckoutEngine::settle(const CheckoutInput& in, const std::option
         pi.specialPoints = special;
         pi.ordinary = ordinary;
         pi.rule = in.pointsRule.trimmed().toLongLong();
-        pi.cumulative = Money::parse(in.cumulativeText);
-        pi.levelName = in.levelName;
+        pi.cumulative = member.cumulative;
+        pi.levelName = member.level;
         const PointsCredit credit = points.creditPoints(pi);
         if (stored) {
             points.cashReward(card, amount);
@@ -312,7 +388,7 @@ CheckoutResult CheckoutEngine::settle(const CheckoutInput& in, const std::option
             }
         }
         points.recordPoints(card, id, credit);
-        points.upgradeLevel(card, in.cardType, in.levelName);
+        points.upgradeLevel(card, in.cardType, member.level);
 
         // Commission shares of the basket.
         QList<QVariantList> rows;

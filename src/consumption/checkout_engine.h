@@ -34,6 +34,10 @@ QString NewConsumptionId();
 // extraHeld adds what another scratch list holds (the goods picker's tempsp).
 bool StockAllowsAdding(const QString& spid, Money q, Money extraHeld = {});
 
+// "商品“<code> <name>”已不存在": goods sold from a line or a selection made
+// before another counter deleted them or gave them another code.
+QString GoodsGoneText(const QString& spid, const QString& spmc);
+
 // One basket line as read from tempxf.
 struct BasketLine {
     qint64 id = 0;
@@ -53,8 +57,10 @@ struct CheckoutInput {
     QString memberName;       // bsSkinStdLabel17
     QString cardType;         // CardType: "0" discount/points card, "1" stored-value card
     QString memberValueText;  // bsSkinStdLabel23 as shown: "120分" (card "0") or the balance "300" (card "1")
-    QString cumulativeText;   // bsSkinStdLabel27: hyxx.hyje when the dialog opened ("" counts as 0)
-    QString levelName;        // bsSkinStdLabel11: hyxx.kmc (card "1"; the level upgrade starts from it)
+    // As shown when the dialog opened. The points and the upgrade start from
+    // hyxx.hyje and hyxx.kmc as stored when the checkout runs, not from these.
+    QString cumulativeText;   // bsSkinStdLabel27: hyxx.hyje when the dialog opened
+    QString levelName;        // bsSkinStdLabel11: hyxx.kmc (card "1")
     QString amountText;       // bsSkinCalcCurrencyEdit1 text as shown (the basket total, or typed when yxxgxfje is on)
     QString remark;           // Edit1 (trimmed when stored)
     QString pointsRule;       // bsSkinComboBox1 current text: yuan per point
@@ -104,23 +110,29 @@ struct CheckoutResult {
 class CheckoutEngine {
 public:
     // The checks that can refuse, in this order, before any payment is taken and
-    // before anything is written: the amount is a number not below zero; every
-    // goods line within stock (counting all basket lines of the same goods, when
-    // Njfsz.sfyxxs is off: "消费数量大于库存数量，不能消费！", title "提示"); the
-    // points rule is a positive whole number whenever rule points will be computed
-    // ("积分规则设置错误，请先设置积分规则！"); a stored-value card on a tier of kind 2
-    // has a positive whole step ljxf ("储值卡优惠设置错误！"). Reads only.
+    // before anything is written: the amount is a number not below zero; the
+    // member still exists ("会员“…”已不存在", title "提示") and its card is not
+    // unusable ("该卡会员不可用，不能消费！", title "提示"); the goods of every line
+    // still exist under their code ("商品“<code> <name>”已不存在", title "提示");
+    // every goods line within stock (counting all basket lines of the same goods,
+    // when Njfsz.sfyxxs is off: "消费数量大于库存数量，不能消费！", title "提示");
+    // the points rule is a positive whole number whenever rule points will be
+    // computed from the cumulative amount stored now
+    // ("积分规则设置错误，请先设置积分规则！"); a stored-value card on a tier of
+    // kind 2 has a positive whole step ljxf ("储值卡优惠设置错误！"). Reads only.
     CheckoutPlan validate(const CheckoutInput& in) const;
 
     // Settles the basket. payment: the confirmed payment dialog's values when it ran
     // (PaymentValues::fromShared() after PayConfirmed), std::nullopt when the payment
     // dialog is switched off (a stored-value card with B < A then pays B from the card
     // and the rest in cash: the dialog has asked the split question and got OK).
-    // Runs validate() again, and inside the transaction checks the stock (unless
-    // selling beyond it is allowed) and the stored-value balance against the
-    // database as it is then: what another counter sold or spent meanwhile refuses
-    // the checkout ("消费数量大于库存数量，不能消费！" title "提示", "储值卡余额不足！"
-    // title "错误") with nothing written. Never throws. On failure nothing is
+    // Runs validate() again, and inside the transaction checks the member, the
+    // card state, the goods, the stock (unless selling beyond it is allowed), the
+    // points rule and the stored-value balance against the database as it is
+    // then: what another counter changed meanwhile refuses the checkout with
+    // validate()'s texts ("储值卡余额不足！" title "错误" for the balance) and
+    // nothing written. Points and the upgrade start from the member's cumulative
+    // amount and level as stored then. Never throws. On failure nothing is
     // written. Sets ConsumeResultFlag on success.
     CheckoutResult settle(const CheckoutInput& in, const std::optional<PaymentValues>& payment) const;
 

@@ -6,6 +6,8 @@
 #include "consumption/points_engine.h"
 #include "data/data_module.h"
 #include "data/formats.h"
+#include "data/row_write.h"
+#include "members/card_state.h"
 
 namespace {
 QString errorText(const std::exception& e)
@@ -65,6 +67,13 @@ QString DeleteConsumption(const QString& id, const QString& cardNo)
 {
     try {
         Transaction t;
+        // Another counter may have deleted the member (with its consumptions) or
+        // made the card unusable since the window showed it.
+        const CardStateNow state = ReadCardStateNow(cardNo);
+        if (!state.memberFound)
+            throw RowGone(MemberGoneText(cardNo).toStdString());
+        if (state.accountUnusable())
+            return kDeleteUnusable;
         // What the checkout credited, read from the row itself inside the write lock.
         QSqlQuery c = ReadBound(QStringLiteral("SELECT hykh, czk, rzjf, rzje FROM xfxx WHERE id = ? AND hykh = ?"),
                                 {id.trimmed(), cardNo.trimmed()});

@@ -27,12 +27,17 @@ QList<ConsumptionLine> ConsumptionLines(const QString& id);
 // Returns the database error, empty on success (nothing written then).
 QString ModifyConsumption(const QString& id, const QString& remark, const QDate& date);
 
+// The card was made unusable (reported lost, expired) since the window showed it.
+inline const QString kDeleteUnusable = QStringLiteral("该卡会员不可用，不能删除消费！");
+
 // Deletes the consumption with its goods lines and commission shares and takes
 // back what its checkout credited: the points (rzjf) and the cumulative amount
 // (rzje) from the member and the account mirror, and for a stored-value card
 // the part paid from the card (czk) back onto the balance. Read and written in
-// one transaction; a count card's consumption is left alone. Returns the
-// database error, empty on success (nothing written then).
+// one transaction; a count card's consumption is left alone. The member and its
+// card state are read again inside it: a member deleted meanwhile fails with
+// "会员“…”已不存在", an unusable card with kDeleteUnusable. Returns the
+// error, empty on success (nothing written otherwise).
 QString DeleteConsumption(const QString& id, const QString& cardNo);
 
 // The receipt of a stored consumption for a reprint: its number, amount,

@@ -599,6 +599,11 @@ void TFrmHYXF::N1Click()
     }
     const QString card = ShownCardNo();
     const QString error = DeleteConsumption(id, card);
+    if (error == kDeleteUnusable) {
+        // Made unusable at another counter since the lookup: the same refusal as above.
+        ShowMessage(this, QStringLiteral("提示"), error);
+        return;
+    }
     if (!error.isEmpty()) {
         ShowMessage(this, QStringLiteral("错误"), QStringLiteral("操作失败，数据未保存：") + error);
         return;

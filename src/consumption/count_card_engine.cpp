@@ -9,6 +9,7 @@
 #include "consumption/checkout_engine.h"
 #include "consumption/points_engine.h"
 #include "data/data_module.h"
+#include "members/card_state.h"
 
 CountCardResult CountCardEngine::commit(const CountCardInput& in) const
 {
@@ -18,15 +19,26 @@ CountCardResult CountCardEngine::commit(const CountCardInput& in) const
     const QDateTime now = Now();
     try {
         Transaction t;
-        QSqlQuery left = ReadBound(QStringLiteral("SELECT knje FROM hyxx WHERE hykh = ?"), {card});
-        const bool found = left.next();
-        const Money remaining = found ? Money::fromVariant(left.value(0)) : Money();
-        left.finish();
-        if (!found || uses > remaining) {
+        auto refuse = [&r](const QString& text) {
             r.status = CountCardResult::Status::Refused;
-            r.text = kTooManyUses;
+            r.text = text;
             return r;  // rolled back: nothing written
-        }
+        };
+        // Another counter may have deleted the member, reported the card lost,
+        // used up its uses or deleted or recoded the goods since the dialog
+        // showed them.
+        const CardStateNow state = ReadCardStateNow(card);
+        if (!state.memberFound)
+            return refuse(MemberGoneText(card));
+        if (state.accountUnusable())
+            return refuse(kCountCardUnusable);
+        if (!ReadFirstRow(QStringLiteral("SELECT 1 FROM sp WHERE id = ?"), {in.goodsId.trimmed()}, true))
+            return refuse(GoodsGoneText(in.goodsId, in.goodsName));
+        QSqlQuery left = ReadBound(QStringLiteral("SELECT knje FROM hyxx WHERE hykh = ?"), {card});
+        const Money remaining = left.next() ? Money::fromVariant(left.value(0)) : Money();
+        left.finish();
+        if (uses > remaining)
+            return refuse(kTooManyUses);
         const QString id = NewConsumptionId();
         DataModule5->Exec(QStringLiteral("INSERT INTO xfxx (id, hykh, xfje, xfrq, czy, fdid, bz) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                           {id, card, uses.toDouble(), DateTimeText(now), OperatorName, StampText(now),

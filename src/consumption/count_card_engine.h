@@ -26,11 +26,16 @@ struct CountCardResult {
 
 // The refusal when the card holds fewer uses than asked for.
 inline const QString kTooManyUses = QStringLiteral("消费次数超出剩余次数！");
+// The refusal when the card was made unusable (reported lost, expired).
+inline const QString kCountCardUnusable = QStringLiteral("该卡会员不可用，不能消费！");
 
 class CountCardEngine {
 public:
-    // Writes the consumption, all or nothing. The remaining uses are read again
-    // inside the transaction: fewer than asked refuses with nothing written and
-    // no number used. Sets ConsumeResultFlag on success.
+    // Writes the consumption, all or nothing. The member, its card state, the
+    // goods and the remaining uses are read again inside the transaction: a
+    // member deleted meanwhile ("会员“…”已不存在"), an unusable card
+    // (kCountCardUnusable), goods deleted or recoded ("商品“<code> <name>”已不存在")
+    // or fewer uses than asked (kTooManyUses) refuse with nothing written and no
+    // number used. Sets ConsumeResultFlag on success.
     CountCardResult commit(const CountCardInput& in) const;
 };

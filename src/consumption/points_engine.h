@@ -40,8 +40,8 @@ struct PointsInput {
     qint64 specialPoints = 0;  // P so far, from special goods
     Money ordinary;         // N: line totals of the ordinary lines
     qint64 rule = 0;        // yuan per point (positive when rule points are computed)
-    Money cumulative;       // C: hyxx.hyje when the dialog opened
-    QString levelName;      // L: hyxx.kmc shown in the dialog (card "1")
+    Money cumulative;       // C: hyxx.hyje as stored when the checkout's transaction began
+    QString levelName;      // L: hyxx.kmc as stored then (card "1")
 };
 
 struct PointsCredit {

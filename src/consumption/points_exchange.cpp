@@ -5,6 +5,8 @@
 #include "app/clock.h"
 #include "consumption/points_engine.h"
 #include "data/data_module.h"
+#include "data/row_write.h"
+#include "members/card_state.h"
 
 namespace {
 const QString kBeyondPoints = QStringLiteral("兑换商品超出现有积分，不能兑换！");
@@ -27,6 +29,18 @@ ExchangeOutcome failed(const std::exception& e)
     if (o.error.isEmpty())
         o.error = QStringLiteral("未知错误");
     return o;
+}
+
+// The member may have been deleted or its card made unusable at another
+// counter since the consumption window opened the exchange.
+std::optional<ExchangeOutcome> cardRefusal(const QString& card)
+{
+    const CardStateNow s = ReadCardStateNow(card);
+    if (!s.memberFound)
+        return refused(QStringLiteral("提示"), MemberGoneText(card));
+    if (s.accountUnusable())
+        return refused(QStringLiteral("提示"), kExchangeUnusable);
+    return std::nullopt;
 }
 
 // The member's points as stored now (inside the transaction).
@@ -126,6 +140,8 @@ ExchangeOutcome SaveExchange(const QString& cardNo, const QString& shownPoints)
     const QString card = cardNo.trimmed();
     try {
         Transaction t;
+        if (auto no = cardRefusal(card))
+            return *no;
         const QList<PickedExchangeLine> lines = PickedExchangeLines();
         Money total;
         for (const PickedExchangeLine& l : lines)
@@ -136,7 +152,10 @@ ExchangeOutcome SaveExchange(const QString& cardNo, const QString& shownPoints)
         const QString today = DateText(Today());
         for (const PickedExchangeLine& l : lines) {
             const std::optional<Money> stock = stockOf(l.spid);
-            if (!stock || *stock < l.sl)
+            if (!stock)  // deleted or recoded at another counter since it was picked
+                return refused(QStringLiteral("提示"), GoneText(QStringLiteral("兑换商品“") + l.spid + QLatin1Char(' ') +
+                                                               l.spmc + QStringLiteral("”")));
+            if (*stock < l.sl)
                 return refused(QStringLiteral("提示"), kBeyondStock);
             DataModule5->Exec(QStringLiteral("INSERT INTO dhspjl (hykh, spbh, dhrq, sl, dhjf, gly) "
                                              "VALUES (?, ?, ?, ?, ?, '')"),
@@ -165,6 +184,8 @@ ExchangeOutcome ChangeExchangeQuantity(const QString& cardNo, qint64 recordId, i
     const QString card = cardNo.trimmed();
     try {
         Transaction t;
+        if (auto no = cardRefusal(card))
+            return *no;
         QSqlQuery r = ReadBound(QStringLiteral("SELECT spbh, sl, dhjf FROM dhspjl WHERE id = ?"), {recordId}, true);
         if (!r.next())
             return refused(QStringLiteral("错误"), QStringLiteral("不存在该商品，请添加兑换商品！"));
@@ -209,6 +230,8 @@ ExchangeOutcome DeleteExchangeRecord(const QString& cardNo, qint64 recordId)
     const QString card = cardNo.trimmed();
     try {
         Transaction t;
+        if (auto no = cardRefusal(card))
+            return *no;
         QSqlQuery r = ReadBound(QStringLiteral("SELECT spbh, sl, dhjf FROM dhspjl WHERE id = ?"), {recordId}, true);
         ExchangeOutcome o;
         o.ok = true;

@@ -33,6 +33,10 @@ void ClearPickedExchange();
 QString PickExchangeGoods(const QString& spid, int quantity);
 void RemovePickedExchange(qint64 lineId);
 
+// The refusal of every exchange write when the card was made unusable (reported
+// lost, expired) meanwhile.
+inline const QString kExchangeUnusable = QStringLiteral("该卡会员不可用，兑换商品！");
+
 struct ExchangeOutcome {
     bool ok = false;
     QString refusal;  // a message (title "提示" or "错误", see refusalTitle): nothing written
@@ -41,10 +45,16 @@ struct ExchangeOutcome {
     Money points;     // the member's points after the write
 };
 
+// Every write below first reads the member and its card state inside its
+// transaction: a member deleted meanwhile ("会员“…”已不存在") or an unusable card
+// (kExchangeUnusable) refuses (title "提示") with nothing written.
+//
 // Saves the picked lines as records of cardNo: refused when the points the
 // picker shows (shownPoints) or the member's points now are below the total
-// ("兑换商品超出现有积分，不能兑换！"), or a goods' stock is below what was picked;
-// otherwise each record, its stock, and the points less the total.
+// ("兑换商品超出现有积分，不能兑换！"), when exchange goods were deleted or
+// recoded since they were picked ("兑换商品“<code> <name>”已不存在"), or a goods'
+// stock is below what was picked; otherwise each record, its stock, and the
+// points less the total.
 ExchangeOutcome SaveExchange(const QString& cardNo, const QString& shownPoints);
 // Sets a record's quantity, taking or giving back the difference in points
 // (at the record's points per piece) and in stock. shownPoints: the points the

@@ -2,9 +2,11 @@
 
 #include <QSqlQuery>
 
-#include "app/password.h"
 #include <QSqlError>
+
+#include "app/password.h"
 #include "data/data_module.h"
+#include "data/row_write.h"
 
 namespace {
 // A read inside the writing transaction: a failure throws so nothing is written.
@@ -68,4 +70,28 @@ CardLossOutcome SetCardLoss(const QString& cardNo, bool lost)
         out.error = QString::fromUtf8(e.what());
     }
     return out;
+}
+
+CardStateNow ReadCardStateNow(const QString& cardNo)
+{
+    CardStateNow s;
+    const QString card = cardNo.trimmed();
+    QSqlQuery m = readLocked(QStringLiteral("SELECT klx, zxzt FROM hyxx WHERE hykh = ?"), {card});
+    if (!m.next())
+        return s;
+    s.memberFound = true;
+    s.cardType = m.value(0).toString().trimmed();
+    s.reportedLost = m.value(1).toString().trimmed() == QLatin1String("1");
+    m.finish();
+    QSqlQuery a = readLocked(s.cardType == QLatin1String("0") ? QStringLiteral("SELECT kzt FROM hyzkk WHERE hykh = ?")
+                                                              : QStringLiteral("SELECT kzt FROM hyczk WHERE hykh = ?"),
+                             {card});
+    if (a.next())
+        s.accountState = a.value(0).toString().trimmed();
+    return s;
+}
+
+QString MemberGoneText(const QString& cardNo)
+{
+    return GoneText(QStringLiteral("会员“") + cardNo.trimmed() + QStringLiteral("”"));
 }

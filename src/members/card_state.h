@@ -21,3 +21,21 @@ struct CardLossOutcome {
 // stored-value/count account (hyczk) in one transaction, after reading zxzt
 // again inside it.
 CardLossOutcome SetCardLoss(const QString& cardNo, bool lost);
+
+// The member and its card state as the database holds them now. The writes
+// that charge or credit a card (checkout, count card, exchange, recharge,
+// consumption delete) read it inside their own transaction, as another counter
+// may have reported the card lost or deleted the member since the form showed
+// it. A failing read throws DbError.
+struct CardStateNow {
+    bool memberFound = false;
+    QString cardType;           // hyxx.klx: "0" discount, "1" stored value, "2" count card
+    bool reportedLost = false;  // hyxx.zxzt 1
+    QString accountState;       // kzt of hyzkk (card "0") or hyczk (others); empty without an account row
+    // The state the consumption window refuses: the account's "不可用" (lost or expired).
+    bool accountUnusable() const { return accountState == QStringLiteral("不可用"); }
+};
+CardStateNow ReadCardStateNow(const QString& cardNo);
+
+// "会员“<card>”已不存在": the refusal when the member was deleted meanwhile.
+QString MemberGoneText(const QString& cardNo);

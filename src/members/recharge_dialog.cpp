@@ -139,9 +139,14 @@ void TFrmHYKCZ::Action2Execute()
         done();
         return;
     }
-    const QString failure = RechargeEngine::Apply(check.plan, PaymentValues::fromShared());
-    if (!failure.isEmpty()) {
-        ShowMessage(this, QStringLiteral("错误"), QStringLiteral("操作失败，数据未保存：") + failure,
+    const RechargeOutcome applied = RechargeEngine::Apply(check.plan, PaymentValues::fromShared());
+    if (applied.refusal) {
+        ShowMessage(this, applied.refusal->title, applied.refusal->text, PromptIcon::Information);
+        done();
+        return;
+    }
+    if (!applied.error.isEmpty()) {
+        ShowMessage(this, QStringLiteral("错误"), QStringLiteral("操作失败，数据未保存：") + applied.error,
                     PromptIcon::Information);
         done();
         return;

@@ -5,9 +5,12 @@
 #include "app/clock.h"
 #include "app/shared_values.h"
 #include "data/data_module.h"
+#include "members/card_state.h"
 
 namespace {
 Refusal error(const QString& text) { return {QStringLiteral("错误"), text}; }
+const QString kNoAccount = QStringLiteral("该会员卡账户不存在，不能充值！");
+const QString kLost = QStringLiteral("该会员卡处于不可用状态，不能充值！");
 }  // namespace
 
 RechargeAccount LoadRechargeAccount(const QString& cardNo)
@@ -97,9 +100,9 @@ RechargeCheck RechargeEngine::Check(const QString& cardNo, const QString& amount
 
     // The list refuses these before opening; the card may have changed since.
     if (!account.found)
-        return refuse(error(QStringLiteral("该会员卡账户不存在，不能充值！")));
+        return refuse(error(kNoAccount));
     if (account.lost)
-        return refuse(error(QStringLiteral("该会员卡处于不可用状态，不能充值！")));
+        return refuse(error(kLost));
     if (account.discountCard)
         return refuse(error(QStringLiteral("该会员卡是折扣卡，不能充值！")));
     if (!account.tierFound)
@@ -134,11 +137,24 @@ RechargeCheck RechargeEngine::Check(const QString& cardNo, const QString& amount
     return check;
 }
 
-QString RechargeEngine::Apply(const RechargePlan& plan, const PaymentValues& payment)
+RechargeOutcome RechargeEngine::Apply(const RechargePlan& plan, const PaymentValues& payment)
 {
+    RechargeOutcome out;
     const QDateTime now = Now();
     try {
         Transaction t;
+        // The card as stored now: the list's checks were made before the payment
+        // dialog, and another counter may have reported it lost or deleted the
+        // member since. A card unusable only by its expiry may still be recharged.
+        const CardStateNow state = ReadCardStateNow(plan.cardNo);
+        if (!state.memberFound) {
+            out.refusal = error(kNoAccount);
+            return out;
+        }
+        if (state.reportedLost) {
+            out.refusal = error(kLost);
+            return out;
+        }
         // Sums are made in exact money from the stored values, not by the database in floating point.
         QSqlQuery q;
         DataModule5->OpenSql(QStringLiteral("SELECT knje AS knje, hyjf AS hyjf FROM hyxx WHERE hykh = ?"),
@@ -148,8 +164,10 @@ QString RechargeEngine::Apply(const RechargePlan& plan, const PaymentValues& pay
         const Money knje = Money::fromVariant(q.value(0)) + plan.credit;
         const Money points = Money::fromVariant(q.value(1)) + Money::fromUnits(plan.points * 10000);
         DataModule5->OpenSql(QStringLiteral("SELECT dqje AS dqje FROM hyczk WHERE hykh = ?"), {plan.cardNo}, q);
-        if (!q.next())
-            throw DbError("该会员卡账户不存在");
+        if (!q.next()) {
+            out.refusal = error(kNoAccount);
+            return out;
+        }
         const Money dqje = Money::fromVariant(q.value(0)) + plan.credit;
         q.finish();
 
@@ -168,7 +186,7 @@ QString RechargeEngine::Apply(const RechargePlan& plan, const PaymentValues& pay
         t.commit();
     } catch (const std::exception& e) {
         const QString why = QString::fromUtf8(e.what());
-        return why.isEmpty() ? QStringLiteral("数据库错误") : why;
+        out.error = why.isEmpty() ? QStringLiteral("数据库错误") : why;
     }
-    return {};
+    return out;
 }

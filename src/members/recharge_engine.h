@@ -46,6 +46,12 @@ struct RechargeCheck {
     RechargePlan plan;
 };
 
+struct RechargeOutcome {
+    std::optional<Refusal> refusal;  // the card can no longer be recharged: nothing written
+    QString error;                   // the database's error: nothing written
+    bool ok() const { return !refusal && error.isEmpty(); }
+};
+
 class RechargeEngine {
 public:
     // Every check, in order, on the trimmed texts (blank counts as 0); reads the
@@ -53,7 +59,10 @@ public:
     static RechargeCheck Check(const QString& cardNo, const QString& amountText, const QString& creditText,
                                const QString& remark);
     // Raises `hyxx.knje` (with the points) and `hyczk.dqje` by the credit and
-    // appends the `hyjf` row, as one transaction. Empty on success, else the
-    // database's error (nothing was written).
-    static QString Apply(const RechargePlan& plan, const PaymentValues& payment);
+    // appends the `hyjf` row, as one transaction. The member and its card state
+    // are read again inside it, as another counter may have deleted the member
+    // or reported the card lost while the payment dialog was open: Check's
+    // refusals for those ("该会员卡账户不存在，不能充值！",
+    // "该会员卡处于不可用状态，不能充值！") with nothing written.
+    static RechargeOutcome Apply(const RechargePlan& plan, const PaymentValues& payment);
 };

@@ -358,8 +358,9 @@ TEST_F(CheckoutEngineTest, RefusalsComeBeforePaymentAndWriteNothing)
          QStringLiteral("错误"), QStringLiteral("消费金额输入错误！")},
         {"amount past the money range", [](CheckoutInput& in) { in.amountText = QStringLiteral("999999999999999"); },
          kDiscountCard, QStringLiteral("错误"), QStringLiteral("消费金额输入错误！")},
-        {"cumulative amount would leave the range", [](CheckoutInput& in) {
-             in.cumulativeText = QStringLiteral("99999999999.9999");
+        {"cumulative amount would leave the range", [this](CheckoutInput& in) {
+             // the stored cumulative amount counts, not the one the dialog shows
+             exec(QStringLiteral("UPDATE hyxx SET hyje = 99999999999.9999 WHERE hykh = ?"), {in.cardNo});
          }, kDiscountCard, QStringLiteral("错误"), MoneyRangeText()},
         {"basket total past the range", [this](CheckoutInput& in) {
              const Money big = Money::parse(QStringLiteral("99999999999"));
@@ -377,6 +378,7 @@ TEST_F(CheckoutEngineTest, RefusalsComeBeforePaymentAndWriteNothing)
         exec(QStringLiteral("UPDATE jfje SET jfje = 0"));
         exec(QStringLiteral("UPDATE czk SET ljxf = 100 WHERE id = 'T2'"));
         exec(QStringLiteral("UPDATE sp SET sl = 2 WHERE id = ?"), {kTowel});
+        exec(QStringLiteral("UPDATE hyxx SET hyje = 200 WHERE hykh = ?"), {kDiscountCard});
         addLine(c.card, kCola, 2);
         CheckoutInput in = inputFor(c.card);
         c.arrange(in);

@@ -160,6 +160,35 @@ TEST_F(CheckoutFormTest, FailedSettlementKeepsTheDialogAndItsBasket)
     EXPECT_EQ(money(QStringLiteral("SELECT dqje FROM hyczk WHERE hykh = 'B001'")), Money::parse(QStringLiteral("293.35")));
 }
 
+TEST_F(CheckoutFormTest, CardReportedLostWhileThePaymentDialogIsOpenIsNotCharged)
+{
+    setSwitch(QStringLiteral("xssfct"), 1);
+    page->CxHuiyuanXinXi(fixture::kDiscountCard);
+    bool stayedOpen = false;
+    WorkModal([&](QWidget* d) {
+        addByKeys(d, fixture::kCola, QStringLiteral("2"));
+        prompt.clear();
+        WorkModal([&](QWidget* pay) {
+            // The other counter reports the card lost while the customer pays.
+            EXPECT_TRUE(execAsAnotherCounter(QStringLiteral("UPDATE hyxx SET zxzt = 1 WHERE hykh = 'A001'")));
+            EXPECT_TRUE(execAsAnotherCounter(QStringLiteral("UPDATE hyzkk SET kzt = '不可用' WHERE hykh = 'A001'")));
+            QTest::keyClick(pay, Qt::Key_F5);
+        });
+        QTest::keyClick(d, Qt::Key_F5);
+        stayedOpen = d->isVisible();
+        EXPECT_EQ(Child<QTableView>(d, "DBGridEh1")->model()->rowCount(), 1);
+        QTest::keyClick(d, Qt::Key_F4);
+    });
+    Child<QPushButton>(page, "Button7")->click();
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(prompt.shown.size(), 2);  // the payment's confirmation, then the refusal
+    EXPECT_EQ(prompt.shown[1].title, QStringLiteral("提示"));
+    EXPECT_EQ(prompt.shown[1].text, QStringLiteral("该卡会员不可用，不能消费！"));
+    EXPECT_EQ(count(QStringLiteral("xfxx")) + count(QStringLiteral("xfsp")), 0);
+    EXPECT_EQ(money(QStringLiteral("SELECT sl FROM sp WHERE id = '6901'")), Money::parse(QStringLiteral("100")));
+    EXPECT_EQ(money(QStringLiteral("SELECT hyje FROM hyxx WHERE hykh = 'A001'")), Money::parse(QStringLiteral("200")));
+}
+
 TEST_F(CheckoutFormTest, RuleRefusalComesBeforeThePayment)
 {
     setSwitch(QStringLiteral("xssfct"), 1);

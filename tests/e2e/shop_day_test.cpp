@@ -153,7 +153,7 @@ TEST_F(ShopDayTest, BalancesPointsAndStockAddUpThroughTheDay)
     {  // recharge 100 on the deposit-bonus card: 110 more
         const RechargeCheck c = RechargeEngine::Check(K, QStringLiteral("100"), QStringLiteral("110"), QString());
         ASSERT_FALSE(c.refusal);
-        ASSERT_EQ(RechargeEngine::Apply(c.plan, Paid("1", 100)), QString());
+        ASSERT_TRUE(RechargeEngine::Apply(c.plan, Paid("1", 100)).ok());
     }
     expectAccount(K, 220, 0, 0);
 

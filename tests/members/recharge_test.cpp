@@ -39,7 +39,8 @@ protected:
         const RechargeCheck c = RechargeEngine::Check(card, amount, credit, remark);
         if (c.refusal)
             return c.refusal->text;
-        return RechargeEngine::Apply(c.plan, cash());
+        const RechargeOutcome o = RechargeEngine::Apply(c.plan, cash());
+        return o.refusal ? o.refusal->text : o.error;
     }
 
     double num(const QString& sql, const QString& card) { return scalar(sql, {card}).toDouble(); }
