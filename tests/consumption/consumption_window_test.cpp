@@ -12,6 +12,7 @@
 #include "app/shared_values.h"
 #include "consumption_page_fixture.h"
 #include "modal.h"
+#include "screenshot.h"
 
 namespace {
 
@@ -188,6 +189,7 @@ TEST_F(ConsumptionWindowTest, RemarkSaveKeepsWhatTheOtherCounterWrote)
          QStringLiteral("操作失败，数据未保存：会员“A001”已不存在"), nullptr},  // last: the member stays gone
     };
     auto* editor = page->findChild<QPlainTextEdit*>(QStringLiteral("bsSkinMemo1"));
+    click("Button9");  // the remark view
 
     // After a save the saved text counts as read: the next save goes through.
     exec(QStringLiteral("UPDATE hyxx SET bzxx = '常客' WHERE hykh = 'A001'"));
@@ -211,6 +213,8 @@ TEST_F(ConsumptionWindowTest, RemarkSaveKeepsWhatTheOtherCounterWrote)
         click("bsSkinButton4");
         EXPECT_EQ(prompt.texts(), QStringList{c.message});
         EXPECT_EQ(editor->toPlainText(), QString::fromUtf8(c.typed));  // refused or failed: kept
+        if (c.message == refused && editor->toPlainText() != QStringLiteral("常客"))
+            Shoot(host.get(), QStringLiteral("consumption_remark_refused"));
         if (!c.stored) {
             EXPECT_EQ(count(QStringLiteral("hyxx"), QStringLiteral("hykh = 'A001'")), 0);
             continue;
