@@ -145,7 +145,7 @@ std::optional<MemberForModification> LoadMemberForModification(const QString& ca
     const QString card = cardNo.trimmed();
     QSqlQuery q;
     DataModule5->OpenSql(QStringLiteral("SELECT hykh, hyxm, klx, klxmc, kmc, xb, csrq, dwzy, yddh, gddh, dzyj, zjlx, "
-                                        "zjhm, lxdz, qtxx, idkh, jrrq, hyjf, knje, xmjm, zxzt, bzxx FROM hyxx WHERE hykh = ?"),
+                                        "zjhm, lxdz, qtxx, idkh, jrrq, hyjf, knje, zxzt, bzxx FROM hyxx WHERE hykh = ?"),
                          {card}, q);
     if (!q.isActive() || !q.next())
         return std::nullopt;
