@@ -334,6 +334,7 @@ void TFrmHYXF::CxHuiyuanXinXi(const QString& cardNo)
     CurrentCardType = m->klx;
     CurrentMemberPoints = m->hyjf.trimmed();
     bsSkinMemo1->setPlainText(m->bzxx);
+    m_loadedRemark = m->bzxx;
     set("kzt", m->state);
     if (m->state == kUnusable)
         showToast(QStringLiteral("该会员状态不可用，或已到期。"));
@@ -364,6 +365,7 @@ void TFrmHYXF::clearMember()
         PanelValue(QLatin1String(c))->clear();
     // The remark belongs to the member shown: it goes with the panel.
     bsSkinMemo1->clear();
+    m_loadedRemark.clear();
     historyModel->Clear();
     setRow(historyFooter, 0, {QStringLiteral("合计："), QString(), QString()});
     clearGoods();
@@ -655,11 +657,18 @@ void TFrmHYXF::SaveRemarkClick()
         ShowMessage(this, QStringLiteral("提示"), QStringLiteral("会员卡号不能为空！"));
         return;
     }
-    const QString error = SaveMemberRemark(ShownCardNo(), bsSkinMemo1->toPlainText());
-    if (!error.isEmpty()) {
-        ShowMessage(this, QStringLiteral("错误"), QStringLiteral("操作失败，数据未保存：") + error);
+    // Refused or failed: the editor keeps the operator's text.
+    const QString remark = bsSkinMemo1->toPlainText();
+    const SaveResult r = SaveMemberRemark(ShownCardNo(), m_loadedRemark, remark);
+    if (r.kind == SaveResult::Refused) {
+        ShowMessage(this, QStringLiteral("提示"), r.message);
         return;
     }
+    if (!r.ok()) {
+        ShowMessage(this, QStringLiteral("错误"), QStringLiteral("操作失败，数据未保存：") + r.message);
+        return;
+    }
+    m_loadedRemark = remark.trimmed();
     ShowMessage(this, QStringLiteral("提示"), QStringLiteral("保存成功！"));
 }
 

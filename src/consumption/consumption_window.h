@@ -93,6 +93,7 @@ private:
     QStandardItemModel* goodsModel = nullptr;
     QStandardItemModel* goodsFooter = nullptr;
     QPlainTextEdit* bsSkinMemo1 = nullptr;
+    QString m_loadedRemark;  // the member's remark as read at the lookup (or last saved)
     QMenu* PopupMenu1 = nullptr;
     QFrame* MSNPopUp1 = nullptr;
 };

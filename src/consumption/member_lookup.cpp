@@ -4,6 +4,7 @@
 
 #include "data/data_module.h"
 #include "data/formats.h"
+#include "data/row_write.h"
 
 namespace {
 QString text(const QVariant& v)
@@ -126,12 +127,14 @@ MemberRate MemberRateOf(const QString& cardNo)
     return l;
 }
 
-QString SaveMemberRemark(const QString& cardNo, const QString& remark)
+SaveResult SaveMemberRemark(const QString& cardNo, const QString& loaded, const QString& remark)
 {
-    try {
-        DataModule5->Exec(QStringLiteral("UPDATE hyxx SET bzxx = ? WHERE hykh = ?"), {remark.trimmed(), cardNo.trimmed()});
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    }
-    return {};
+    const QString card = cardNo.trimmed();
+    return SaveInTransaction([&] {
+        const QString crossed =
+            UpdateChangedFields("hyxx", "hykh", card, {FieldEdit{"bzxx", QStringLiteral("备注"), loaded, remark.trimmed()}},
+                                GoneText(QStringLiteral("会员“") + card + QStringLiteral("”")));
+        // The page has no dialog to close: the operator looks the member up again.
+        return crossed.isEmpty() ? QString() : QStringLiteral("备注已被其他操作员修改，请重新查询会员后再保存！");
+    });
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+#include "data/catalogue_save.h"
+
 // A member as the consumption window shows it; numbers in the general form.
 struct MemberView {
     QString hykh, hyxm, klx, klxmc, kmc, hyjf, knje, hyje;
@@ -53,5 +55,8 @@ struct MemberRate {
 };
 MemberRate MemberRateOf(const QString& cardNo);
 
-// Saves the remark; returns the database error, empty on success.
-QString SaveMemberRemark(const QString& cardNo, const QString& remark);
+// Saves the remark editor's text (trimmed) as the member's remark. loaded is
+// the remark read at the lookup: when another counter changed the stored one
+// since, the save is refused (its lines would be lost) unless it already holds
+// this text; a member gone meanwhile fails.
+SaveResult SaveMemberRemark(const QString& cardNo, const QString& loaded, const QString& remark);

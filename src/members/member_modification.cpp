@@ -1,6 +1,7 @@
 #include "members/member_modification.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <stdexcept>
 
 #include "app/clock.h"
@@ -9,6 +10,7 @@
 #include "app/short_code.h"
 #include "data/data_module.h"
 #include "data/formats.h"
+#include "data/row_write.h"
 
 namespace {
 const QString kUnusable = QStringLiteral("不可用");
@@ -28,6 +30,114 @@ QString mobileOf(const QString& yddh, const QString& gddh)
         return phone.left(phone.size() - suffix.size()).trimmed();
     return phone;
 }
+
+// Every column of the current row of q, by name, as stored.
+QVariantMap rowOf(const QSqlQuery& q)
+{
+    QVariantMap row;
+    const QSqlRecord r = q.record();
+    for (int i = 0; i < r.count(); ++i)
+        row.insert(r.fieldName(i), q.value(i));
+    return row;
+}
+
+// One column the save may write, with the value the form gives it and the
+// field's caption for a refusal. A blank optional detail is never written.
+struct Written {
+    const char* column;
+    QString caption;
+    QVariant value;
+    bool writable = true;
+};
+
+// What the form's values write: hyxx and the account row, apart from the
+// stamps and the password. Computed alike for the form now and as it was
+// shown, so that a column is written only when its value differs.
+struct WrittenRow {
+    QList<Written> member, account;
+};
+
+QVariant orNull(const QDate& d) { return d.isValid() ? QVariant(DateText(d)) : QVariant(QMetaType::fromType<QString>()); }
+
+WrittenRow written(const MemberModificationInput& in, bool discount)
+{
+    WrittenRow w;
+    const QString name = in.name.trimmed();
+    QDate birthday;
+    ReadBirthdayText(in.birthday, &birthday);  // checked before for the form now
+    Money points;
+    // Points that do not read (refused when changed) compare as typed.
+    const QVariant pointsValue = ReadTypedAmount(in.points, &points) ? QVariant(points.toDouble()) : QVariant(in.points);
+    const QDate joinDate = in.joinDate.isValid() ? in.joinDate : Today();
+    const bool unusable = in.state.trimmed() == kUnusable;
+    const QString remark = in.remark.trimmed();
+    const auto optional = [](const QString& v, bool trim) {
+        return Written{nullptr, {}, trim ? v.trimmed() : v, !v.trimmed().isEmpty()};
+    };
+    const auto named = [](Written x, const char* column, const char* caption) {
+        x.column = column;
+        x.caption = QString::fromUtf8(caption);
+        return x;
+    };
+    w.member = {
+        {"hyxm", QStringLiteral("会员姓名"), name},
+        {"xb", QStringLiteral("会员性别"), in.sex.trimmed()},
+        {"csrq", QStringLiteral("出生日期"), orNull(birthday)},
+        // The telephone column holds the mobile, a blank and the landline.
+        {"yddh", QStringLiteral("移动电话"), in.mobile + QLatin1Char(' ') + in.landline},
+        named(optional(in.employer, false), "dwzy", "单位职业"),
+        named(optional(in.landline, false), "gddh", "固定电话"),
+        named(optional(in.email, false), "dzyj", "电子邮件"),
+        named(optional(in.idType, true), "zjlx", "证件类型"),
+        named(optional(in.idNumber, false), "zjhm", "证件号码"),
+        named(optional(in.address, true), "lxdz", "联系地址"),
+        named(optional(in.otherInfo, true), "qtxx", "其他信息"),
+        named(optional(in.idCardNo, true), "idkh", "ID卡卡内号"),
+        {"kmc", QStringLiteral("卡的级别"), in.levelName.trimmed()},
+        {"hyjf", QStringLiteral("会员积分"), pointsValue},
+        // The state box drives the loss mark and the card state together.
+        {"zxzt", QStringLiteral("当前状态"), unusable ? 1 : 0},
+        {"bzxx", QStringLiteral("备注"), remark},
+        {"jrrq", QStringLiteral("加入日期"), DateText(joinDate)},
+    };
+    w.account = {
+        {"kzt", QStringLiteral("当前状态"), unusable ? kUnusable : QStringLiteral("可用")},
+        {"khrq", QStringLiteral("加入日期"), DateText(joinDate)},
+        {"zdsj", QStringLiteral("自动升级"), in.autoUpgrade ? QStringLiteral("1") : QStringLiteral("0")},
+        {"bz", QStringLiteral("备注"), remark},
+        {"jzzt", QStringLiteral("会员有效期"), in.hasExpiry ? 1 : 0},
+        // Expiry cleared: the date stays as it is.
+        {"jzrq", QStringLiteral("会员有效期"), orNull(in.expiry), in.hasExpiry},
+    };
+    if (discount) {
+        w.account << Written{"kid", QStringLiteral("卡的级别"), in.levelId};
+        w.account << Written{"jf", QStringLiteral("会员积分"), pointsValue};
+    }
+    return w;
+}
+
+// The edits of the columns whose value the operator changed, each with the
+// value stored when the form was filled.
+QList<FieldEdit> changedEdits(const QList<Written>& now, const QList<Written>& shown, const QVariantMap& loaded)
+{
+    QList<FieldEdit> edits;
+    for (qsizetype i = 0; i < now.size(); ++i) {
+        const Written& w = now[i];
+        const Written& s = shown[i];
+        if (!w.writable || (s.writable && SameStoredValue(w.value, s.value)))
+            continue;
+        edits << FieldEdit{w.column, w.caption, loaded.value(QLatin1String(w.column)), w.value, true};
+    }
+    return edits;
+}
+
+bool changes(const QList<FieldEdit>& edits, const char* column)
+{
+    for (const FieldEdit& e : edits)
+        if (qstrcmp(e.column, column) == 0)
+            return true;
+    return false;
+}
 }  // namespace
 
 std::optional<MemberForModification> LoadMemberForModification(const QString& cardNo)
@@ -35,11 +145,12 @@ std::optional<MemberForModification> LoadMemberForModification(const QString& ca
     const QString card = cardNo.trimmed();
     QSqlQuery q;
     DataModule5->OpenSql(QStringLiteral("SELECT hykh, hyxm, klx, klxmc, kmc, xb, csrq, dwzy, yddh, gddh, dzyj, zjlx, "
-                                        "zjhm, lxdz, qtxx, idkh, jrrq, hyjf, knje FROM hyxx WHERE hykh = ?"),
+                                        "zjhm, lxdz, qtxx, idkh, jrrq, hyjf, knje, zxzt, bzxx FROM hyxx WHERE hykh = ?"),
                          {card}, q);
     if (!q.isActive() || !q.next())
         return std::nullopt;
     MemberForModification m;
+    m.member = rowOf(q);
     m.cardNo = StoredText(q.value(0));
     m.name = StoredText(q.value(1));
     m.klx = StoredText(q.value(2));
@@ -64,13 +175,14 @@ std::optional<MemberForModification> LoadMemberForModification(const QString& ca
 
     const bool discount = m.klxmc == QStringLiteral("折扣卡");
     QSqlQuery a;
-    DataModule5->OpenSql(discount ? QStringLiteral("SELECT kzt, zdsj, jzzt, jzrq, bz, kid FROM hyzkk WHERE hykh = ?")
+    DataModule5->OpenSql(discount ? QStringLiteral("SELECT kzt, zdsj, jzzt, jzrq, bz, kid, khrq, jf FROM hyzkk WHERE hykh = ?")
                                   : QStringLiteral("SELECT h.kzt AS kzt, h.zdsj AS zdsj, h.jzzt AS jzzt, h.jzrq AS jzrq, "
-                                                   "h.bz AS bz, c.kmc AS tier FROM hyczk h LEFT JOIN czk c "
-                                                   "ON c.id = h.kid WHERE h.hykh = ?"),
+                                                   "h.bz AS bz, c.kmc AS tier, h.khrq AS khrq, h.mm AS mm FROM hyczk h "
+                                                   "LEFT JOIN czk c ON c.id = h.kid WHERE h.hykh = ?"),
                          {card}, a);
     if (a.isActive() && a.next()) {
         m.hasAccount = true;
+        m.account = rowOf(a);
         m.state = StoredText(a.value(0)) == kUnusable ? kUnusable : QStringLiteral("可用");
         m.autoUpgrade = StoredText(a.value(1)) == QLatin1String("1");
         m.hasExpiry = StoredText(a.value(2)) == QLatin1String("1");
@@ -84,21 +196,27 @@ std::optional<MemberForModification> LoadMemberForModification(const QString& ca
     return m;
 }
 
-MemberModificationOutcome ModifyMember(const MemberModificationInput& in)
+MemberModificationOutcome ModifyMember(const MemberModificationInput& in, const MemberModificationInput& shown,
+                                       const MemberForModification& loaded)
 {
     MemberModificationOutcome out;
     const QString card = in.cardNo.trimmed();
-    const QString name = in.name.trimmed();
-    if (name.isEmpty()) {
+    if (in.name.trimmed().isEmpty()) {
         out.refusal = refusal(QStringLiteral("会员姓名不能为空！"));
         return out;
     }
+    const bool newPassword = !in.discount && (!in.password.trimmed().isEmpty() || !in.confirmPassword.trimmed().isEmpty());
     if (!in.discount && in.password.trimmed() != in.confirmPassword.trimmed()) {
         out.refusal = refusal(QStringLiteral("密码不一致！"));
         return out;
     }
+    const WrittenRow now = written(in, in.discount);
+    const WrittenRow before = written(shown, in.discount);
+    QList<FieldEdit> member = changedEdits(now.member, before.member, loaded.member);
+    QList<FieldEdit> account = changedEdits(now.account, before.account, loaded.account);
+    // Points shown from the database are not checked again unless edited.
     Money points;
-    if (!ReadTypedAmount(in.points, &points)) {
+    if (changes(member, "hyjf") && !ReadTypedAmount(in.points, &points)) {
         out.refusal = refusal(QStringLiteral("会员积分不正确！"));
         return out;
     }
@@ -107,63 +225,37 @@ MemberModificationOutcome ModifyMember(const MemberModificationInput& in)
         out.refusal = refusal(QStringLiteral("出生日期不正确！"));
         return out;
     }
-    const QDate joinDate = in.joinDate.isValid() ? in.joinDate : Today();
     const QString stamp = StampText(Now());
-    const QString state = in.state.trimmed() == kUnusable ? kUnusable : QStringLiteral("可用");
-    const QString upgrade = in.autoUpgrade ? QStringLiteral("1") : QStringLiteral("0");
-    const QString remark = in.remark.trimmed();
-    const QString account = in.discount ? QStringLiteral("hyzkk") : QStringLiteral("hyczk");
+    const char* table = in.discount ? "hyzkk" : "hyczk";
 
     try {
-        Transaction t;
-        // The account row is read inside the write lock: no half-written member.
-        if (DataModule5->Scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE hykh = ?").arg(account), {card}).toInt() == 0) {
-            out.refusal = refusal(QStringLiteral("该会员卡账户不存在，不能修改！"));
-            return out;
-        }
-        // Details as the add-member save writes them: optional ones only when given.
-        QString sql = QStringLiteral("UPDATE hyxx SET hyxm = ?, xmjm = ?, xb = ?, csrq = ?, yddh = ?");
-        QVariantList values{name, MakeShortCode(name), in.sex.trimmed(),
-                            birthday.isValid() ? QVariant(DateText(birthday)) : QVariant(QMetaType::fromType<QString>()),
-                            in.mobile + QLatin1Char(' ') + in.landline};
-        const struct {
-            const char* column;
-            const QString& value;
-            bool trim;
-        } optional[] = {{"dwzy", in.employer, false}, {"gddh", in.landline, false}, {"dzyj", in.email, false},
-                        {"zjlx", in.idType, true},    {"zjhm", in.idNumber, false}, {"lxdz", in.address, true},
-                        {"qtxx", in.otherInfo, true}, {"idkh", in.idCardNo, true}};
-        for (const auto& o : optional) {
-            if (o.value.trimmed().isEmpty())
-                continue;
-            sql += QStringLiteral(", %1 = ?").arg(QLatin1String(o.column));
-            values << (o.trim ? o.value.trimmed() : o.value);
-        }
-        sql += QStringLiteral(", kmc = ?, hyjf = ?, zxzt = ?, bzxx = ?, jrrq = ?, gly = ?, fdid = ? WHERE hykh = ?");
-        values << in.levelName.trimmed() << points.toDouble() << (state == kUnusable ? 1 : 0) << remark
-               << DateText(joinDate) << OperatorName << stamp << card;
-        DataModule5->Exec(sql, values);
-
-        QString accountSql = QStringLiteral("UPDATE %1 SET kzt = ?, khrq = ?, zdsj = ?, bz = ?, jzzt = ?, fdid = ?")
-                                 .arg(account);
-        QVariantList accountValues{state, DateText(joinDate), upgrade, remark, in.hasExpiry ? 1 : 0, stamp};
-        if (in.hasExpiry) {
-            accountSql += QStringLiteral(", jzrq = ?");
-            accountValues << DateText(in.expiry);
-        }
-        if (in.discount) {
-            accountSql += QStringLiteral(", kid = ?, jf = ?");
-            accountValues << in.levelId << points.toDouble();
-        } else if (!in.password.trimmed().isEmpty() || !in.confirmPassword.trimmed().isEmpty()) {
-            accountSql += QStringLiteral(", mm = ?");
+        if (newPassword) {
             const QString hash = HashPassword(in.confirmPassword.trimmed());
             if (!IsPasswordHash(hash))
                 throw std::runtime_error(PasswordHashFailedText().toStdString());
-            accountValues << hash;
+            account << FieldEdit{"mm", QStringLiteral("会员密码"), loaded.account.value(QStringLiteral("mm")), hash, true};
         }
-        accountSql += QStringLiteral(" WHERE hykh = ?");
-        accountValues << card;
-        DataModule5->Exec(accountSql, accountValues);
+        QList<QPair<const char*, QVariant>> memberStamps{{"gly", OperatorName}, {"fdid", stamp}};
+        if (changes(member, "hyxm"))
+            memberStamps << qMakePair("xmjm", QVariant(MakeShortCode(in.name.trimmed())));
+
+        Transaction t;
+        // The member and its account are read inside the write lock.
+        const QString gone = GoneText(QStringLiteral("会员“") + card + QStringLiteral("”"));
+        if (!DataModule5->Scalar(QStringLiteral("SELECT 1 FROM hyxx WHERE hykh = ?"), {card}).isValid())
+            throw RowGone(gone.toStdString());
+        if (!DataModule5->Scalar(QStringLiteral("SELECT 1 FROM %1 WHERE hykh = ?").arg(QLatin1String(table)), {card})
+                 .isValid()) {
+            out.refusal = refusal(QStringLiteral("该会员卡账户不存在，不能修改！"));
+            return out;
+        }
+        QString crossed = UpdateChangedFields("hyxx", "hykh", card, member, gone, memberStamps);
+        if (crossed.isEmpty())
+            crossed = UpdateChangedFields(table, "hykh", card, account, gone, {{"fdid", stamp}});
+        if (!crossed.isEmpty()) {
+            out.refusal = Refusal{QStringLiteral("提示"), crossed};
+            return out;  // the guard rolls back what was written
+        }
         t.commit();
     } catch (const std::exception& e) {
         out.error = QString::fromUtf8(e.what());
@@ -172,3 +264,5 @@ MemberModificationOutcome ModifyMember(const MemberModificationInput& in)
     }
     return out;
 }
+
+

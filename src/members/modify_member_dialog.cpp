@@ -146,6 +146,16 @@ TFrmXGHY::TFrmXGHY(QWidget* owner, const QString& cardNo) : TFormTJHY(owner)
     edtDeposit->setText(m.balance.isEmpty() ? QStringLiteral("0") : m.balance);
     edtPassword->clear();
     edtPassword2->clear();
+    noteShownValues();
+}
+
+void TFrmXGHY::noteShownValues()
+{
+    const bool discount = bsSkinComboBox6->currentIndex() == 0;
+    m_shownValues = MemberModificationInput{};
+    m_shownValues.discount = discount;
+    gatherShared(m_shownValues, discount);
+    m_shownValues.levelId = m_levelIds.value(m_shownValues.levelName.trimmed());
 }
 
 void TFrmXGHY::showEvent(QShowEvent* event)
@@ -180,6 +190,7 @@ void TFrmXGHY::fillAfterShow()
     }
     bsSkinComboBox2Change();
     edtName->setFocus();
+    noteShownValues();  // the level boxes are filled only now
 }
 
 void TFrmXGHY::Button1Click()
@@ -194,7 +205,7 @@ void TFrmXGHY::Button1Click()
     gatherShared(in, discount);
     in.levelId = m_levelIds.value(in.levelName.trimmed());
 
-    const MemberModificationOutcome out = ModifyMember(in);
+    const MemberModificationOutcome out = ModifyMember(in, m_shownValues, m_member);
     m_saving = false;
     Button1->setEnabled(true);
     if (out.refusal) {

@@ -46,7 +46,10 @@ protected:
 
 private:
     void fillAfterShow();
+    // The form's values as filled: a save writes only what differs from them.
+    void noteShownValues();
     MemberForModification m_member;
+    MemberModificationInput m_shownValues;
     QHash<QString, QString> m_levelIds;  // trimmed name -> id (the later row of a name)
     bool m_filled = false;
     bool m_saving = false;

@@ -362,6 +362,10 @@ void TFrmXGTXNR::Prefill(qint64 id, const QString& cardNo, const QString& name, 
     const QDate birthday = ParseDate(csrq);
     if (!TrimBlanks(csrq).isEmpty() && birthday.isValid())
         bsSkinDateEdit2->setDate(birthday);
+
+    m_shown = ShownReminder{txfs, txsj, lxzt, txnr, lxjg, input()};
+    m_shown.fields.contactState = bsSkinComboBox7->currentIndex() == 1 ? 1 : 0;
+    m_shown.fields.result = bsSkinEdit3->text();
 }
 
 void TFrmXGTXNR::Action1Execute()
@@ -376,10 +380,14 @@ void TFrmXGTXNR::Action1Execute()
     in.contactState = bsSkinComboBox7->currentIndex() == 1 ? 1 : 0;
     in.result = bsSkinEdit3->text();
     m_saving = true;
-    const QString error = ModifyReminder(id, in, Today());
+    const SaveResult r = ModifyReminder(id, m_shown, in, Today());
     m_saving = false;
-    if (!error.isEmpty()) {
-        ShowMessage(this, QStringLiteral("错误"), QStringLiteral("操作失败，数据未保存：") + error,
+    if (r.kind == SaveResult::Refused) {
+        ShowMessage(this, QStringLiteral("提示"), r.message, PromptIcon::Information);
+        return;
+    }
+    if (!r.ok()) {
+        ShowMessage(this, QStringLiteral("错误"), QStringLiteral("操作失败，数据未保存：") + r.message,
                     PromptIcon::Information);
         return;
     }

@@ -93,6 +93,9 @@ public:
 public slots:
     void Action1Execute() override;
     void Action2Execute() override;
+
+private:
+    ShownReminder m_shown;  // what Prefill filled in: only changed fields are written
 };
 
 class TFrmTXNRGL : public QDialog {

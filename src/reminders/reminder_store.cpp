@@ -1,9 +1,11 @@
 #include "reminders/reminder_store.h"
 
+#include <QSqlQuery>
 #include <exception>
 
 #include "data/data_module.h"
 #include "data/formats.h"
+#include "data/row_write.h"
 
 namespace {
 TDataModule5* Dm(TDataModule5* dm) { return dm ? dm : DataModule5; }
@@ -34,6 +36,29 @@ void SetTiming(ReminderRow& r, const ReminderInput& in)
         break;
     }
 }
+
+// Whether two states of the dialog give the same timing: the mode, and the
+// controls of that mode's panel (the birthday panel has none).
+bool SameTiming(const ReminderInput& a, const ReminderInput& b)
+{
+    if (a.mode != b.mode)
+        return false;
+    switch (static_cast<TimingMode>(a.mode)) {
+    case TimingMode::Once:
+        return a.date == b.date;
+    case TimingMode::Weekly:
+        return a.week == b.week;
+    case TimingMode::Monthly:
+        return a.monthDay == b.monthDay;
+    case TimingMode::Yearly:
+        return a.month == b.month && a.day == b.day;
+    case TimingMode::Birthday:
+        return true;
+    }
+    return true;
+}
+
+QString MemberGoneText(const QString& cardNo) { return GoneText(QStringLiteral("会员“") + cardNo + QStringLiteral("”")); }
 }  // namespace
 
 QStringList ReminderListCaptions()
@@ -99,52 +124,14 @@ QString AddReminder(const ReminderInput& in, const QDate& today, TDataModule5* d
     r.ztmc = ContactStateName(0);
     r.lxjg = QStringLiteral("");
     r.lrrq = DateText(today);
-    try {
-        InsertReminder(r, Dm(dm));
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    }
-    return {};
-}
-
-QString ModifyReminder(qint64 id, const ReminderInput& in, const QDate& today, TDataModule5* dm)
-{
     TDataModule5* d = Dm(dm);
     try {
         Transaction t(d);
-        const QString txnr = TrimBlanks(in.text);
-        const int lxzt = in.contactState == 1 ? 1 : 0;
-        const QString lxjg = TrimBlanks(in.result);
-        const QString lrrq = DateText(today);
-        if (in.mode == static_cast<int>(TimingMode::Birthday)) {
-            QSqlQuery q;
-            d->OpenSql(QStringLiteral("SELECT b.txfs, a.csrq FROM tx b LEFT JOIN hyxx a ON a.hykh = b.hykh "
-                                      "WHERE b.id = ?"),
-                       {id}, q);
-            if (!q.isActive())
-                throw DbError("reading the reminder failed");
-            if (!q.next())
-                return {};  // deleted meanwhile: nothing to change
-            if (q.value(0).toInt() == static_cast<int>(TimingMode::Birthday)) {
-                d->Exec(QStringLiteral("UPDATE tx SET txfs=?, txnr=?, lxzt=?, ztmc=?, lxjg=?, lrrq=? WHERE id=?"),
-                        {in.mode, txnr, lxzt, ContactStateName(lxzt), lxjg, lrrq, id});
-            } else {
-                const QDate birthday = ParseDate(q.value(1));
-                const QString code = BirthdayTimingCode(birthday);
-                const QString text = NewMemberBirthdayTimingText(ReadBirthdaySetting(d));
-                d->Exec(QStringLiteral("UPDATE tx SET txfs=?, txlx=?, txlxmc=?, txfsmc=?, txsj=?, txsjmc=?, txnr=?, "
-                                       "lxzt=?, ztmc=?, lxjg=?, lrrq=? WHERE id=?"),
-                        {in.mode, kBirthdayReminderType, ReminderTypeName(kBirthdayReminderType),
-                         TimingModeName(in.mode), code, text, txnr, lxzt, ContactStateName(lxzt), lxjg, lrrq, id});
-            }
-        } else {
-            ReminderRow r;
-            SetTiming(r, in);
-            d->Exec(QStringLiteral("UPDATE tx SET txfs=?, txlx=?, txlxmc=?, txfsmc=?, txsj=?, txsjmc=?, txnr=?, "
-                                   "lxzt=?, ztmc=?, lxjg=?, lrrq=? WHERE id=?"),
-                    {r.txfs, kOtherReminderType, ReminderTypeName(kOtherReminderType), r.txfsmc, r.txsj, r.txsjmc,
-                     txnr, lxzt, ContactStateName(lxzt), lxjg, lrrq, id});
-        }
+        // The member was chosen from a search a while ago: a reminder of a
+        // member deleted since would never be listed.
+        if (!d->Scalar(QStringLiteral("SELECT 1 FROM hyxx WHERE hykh = ?"), {r.hykh}).isValid())
+            throw RowGone(MemberGoneText(r.hykh).toStdString());
+        InsertReminder(r, d);
         t.commit();
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
@@ -152,10 +139,68 @@ QString ModifyReminder(qint64 id, const ReminderInput& in, const QDate& today, T
     return {};
 }
 
-QString DeleteReminder(qint64 id, TDataModule5* dm)
+SaveResult ModifyReminder(qint64 id, const ShownReminder& shown, const ReminderInput& in, const QDate& today)
+{
+    return SaveInTransaction([&]() -> QString {
+        const QString gone = GoneText(QStringLiteral("提醒“%1”").arg(id));
+        const ReminderInput& before = shown.fields;
+        QList<FieldEdit> edits;
+        QList<QPair<const char*, QVariant>> always{{"lrrq", DateText(today)}};
+
+        const QString txnr = TrimBlanks(in.text);
+        if (txnr != TrimBlanks(before.text))
+            edits << FieldEdit{"txnr", QStringLiteral("提醒内容"), shown.txnr, txnr};
+        const int lxzt = in.contactState == 1 ? 1 : 0;
+        if (lxzt != (before.contactState == 1 ? 1 : 0)) {
+            edits << FieldEdit{"lxzt", QStringLiteral("提醒状态"), shown.lxzt, lxzt};
+            always.append({"ztmc", ContactStateName(lxzt)});
+        }
+        const QString lxjg = TrimBlanks(in.result);
+        if (lxjg != TrimBlanks(before.result))
+            edits << FieldEdit{"lxjg", QStringLiteral("联系结果"), shown.lxjg, lxjg};
+
+        if (!SameTiming(in, before)) {
+            edits << FieldEdit{"txfs", QStringLiteral("提醒方式"), shown.txfs, in.mode};
+            if (in.mode == static_cast<int>(TimingMode::Birthday)) {
+                // Whether the stored reminder already is a birthday reminder,
+                // and the member's birthday, as they are now.
+                bool found = false;
+                int storedMode = 0;
+                QDate birthday;
+                DataModule5->ForEachRow(QStringLiteral("SELECT b.txfs, a.csrq FROM tx b LEFT JOIN hyxx a "
+                                                       "ON a.hykh = b.hykh WHERE b.id = ?"),
+                                        {id}, [&](const QSqlQuery& q) {
+                                            found = true;
+                                            storedMode = q.value(0).toInt();
+                                            birthday = ParseDate(q.value(1));
+                                        });
+                if (!found)
+                    throw RowGone(gone.toStdString());
+                if (storedMode != static_cast<int>(TimingMode::Birthday)) {
+                    edits << FieldEdit{"txsj", QStringLiteral("提醒时间"), shown.txsj, BirthdayTimingCode(birthday)};
+                    always.append({"txlx", kBirthdayReminderType});
+                    always.append({"txlxmc", ReminderTypeName(kBirthdayReminderType)});
+                    always.append({"txfsmc", TimingModeName(in.mode)});
+                    always.append({"txsjmc", NewMemberBirthdayTimingText(ReadBirthdaySetting(DataModule5))});
+                }
+            } else {
+                ReminderRow r;
+                SetTiming(r, in);
+                edits << FieldEdit{"txsj", QStringLiteral("提醒时间"), shown.txsj, r.txsj};
+                always.append({"txlx", kOtherReminderType});
+                always.append({"txlxmc", ReminderTypeName(kOtherReminderType)});
+                always.append({"txfsmc", r.txfsmc});
+                always.append({"txsjmc", r.txsjmc});
+            }
+        }
+        return UpdateChangedFields("tx", "id", id, edits, gone, always);
+    });
+}
+
+QString DeleteReminder(qint64 id)
 {
     try {
-        Dm(dm)->Exec(QStringLiteral("DELETE FROM tx WHERE id=?"), {id});
+        ExecOnRow(QStringLiteral("DELETE FROM tx WHERE id=?"), {id}, GoneText(QStringLiteral("提醒“%1”").arg(id)));
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include "data/catalogue_save.h"
 #include "reminders/reminder_model.h"
 
 class TDataModule5;
@@ -59,15 +60,31 @@ struct ReminderInput {
     QString result;             // lxjg (modify only)
 };
 
-// Adds a reminder of type "1" for modes 1-4, entered today. Returns the
-// error text, empty on success.
+// Adds a reminder of type "1" for modes 1-4, entered today, for a member that
+// still exists (checked inside the write). Returns the error text, empty on
+// success.
 QString AddReminder(const ReminderInput& in, const QDate& today, TDataModule5* dm = nullptr);
-// Rewrites the reminder id in one statement; a reminder gone meanwhile
-// changes nothing. Mode 5 on a reminder of another mode writes a birthday code
-// from the member's birthday; a reminder already of mode 5 keeps its timing.
-// Returns the error text, empty on success.
-QString ModifyReminder(qint64 id, const ReminderInput& in, const QDate& today, TDataModule5* dm = nullptr);
-// Deletes exactly the reminder id. Returns the error text, empty on success.
-QString DeleteReminder(qint64 id, TDataModule5* dm = nullptr);
+
+// The reminder the modify dialog was filled with (a row of the reminder
+// list, read a while ago): the stored values it showed and the dialog's
+// fields right after filling.
+struct ShownReminder {
+    int txfs = 0;
+    QString txsj;
+    int lxzt = 0;
+    QString txnr, lxjg;
+    ReminderInput fields;
+};
+// Writes the fields changed in the modify dialog (in against shown.fields) in
+// one statement and resets lrrq to today; what another counter recorded
+// meanwhile in the other fields stays. A changed field that the other counter
+// also changed since the list was read refuses (nothing written); a reminder
+// gone meanwhile fails. Mode 5 chosen for a reminder stored with another mode
+// writes a birthday code from the member's birthday; a reminder already of
+// mode 5 keeps its timing.
+SaveResult ModifyReminder(qint64 id, const ShownReminder& shown, const ReminderInput& in, const QDate& today);
+// Deletes exactly the reminder id; one gone meanwhile fails. Returns the
+// error text, empty on success.
+QString DeleteReminder(qint64 id);
 // Writes the daily pop-up switch; an absent row stays absent.
 void SetDailyPopupSwitch(bool on, TDataModule5* dm = nullptr);

@@ -12,6 +12,7 @@
 #include "app/shared_values.h"
 #include "consumption_page_fixture.h"
 #include "modal.h"
+#include "screenshot.h"
 
 namespace {
 
@@ -161,6 +162,65 @@ TEST_F(ConsumptionWindowTest, UnusableCardShowsTheNoticeAndRefusesConsumptions)
               QStringLiteral("常客\n2026-12-14 10:30:00"));
     click("bsSkinButton5");
     EXPECT_EQ(Child<QPushButton>(page, "Button9")->text(), QStringLiteral("查看备注(&B)"));
+}
+
+// Another counter writes the member's remark, or deletes the member, between
+// the lookup and "保  存": a save never drops the other counter's lines, never
+// says "保存成功！" for a member that is gone, and keeps the editor's text.
+TEST_F(ConsumptionWindowTest, RemarkSaveKeepsWhatTheOtherCounterWrote)
+{
+    const QString refused = QStringLiteral("备注已被其他操作员修改，请重新查询会员后再保存！");
+    struct Case {
+        const char* name;
+        const char* other;  // the other counter's statement (empty: none)
+        const char* typed;  // the editor's text at the save
+        QString message;
+        const char* stored;  // bzxx afterwards (nullptr: the member is gone)
+    };
+    const Case cases[] = {
+        {"nothing written there", "", "常客\n送货上门", QStringLiteral("保存成功！"), "常客\n送货上门"},
+        {"a line added there", "UPDATE hyxx SET bzxx = '常客' || char(10) || '已退卡' WHERE hykh = 'A001'", "常客\n送货上门",
+         refused, "常客\n已退卡"},
+        {"a line added there, editor untouched", "UPDATE hyxx SET bzxx = '常客' || char(10) || '已退卡' WHERE hykh = 'A001'",
+         "常客", refused, "常客\n已退卡"},
+        {"the same text written there", "UPDATE hyxx SET bzxx = '常客' || char(10) || '送货上门' WHERE hykh = 'A001'",
+         "常客\n送货上门", QStringLiteral("保存成功！"), "常客\n送货上门"},
+        {"member deleted there", "DELETE FROM hyxx WHERE hykh = 'A001'", "常客\n送货上门",
+         QStringLiteral("操作失败，数据未保存：会员“A001”已不存在"), nullptr},  // last: the member stays gone
+    };
+    auto* editor = page->findChild<QPlainTextEdit*>(QStringLiteral("bsSkinMemo1"));
+    click("Button9");  // the remark view
+
+    // After a save the saved text counts as read: the next save goes through.
+    exec(QStringLiteral("UPDATE hyxx SET bzxx = '常客' WHERE hykh = 'A001'"));
+    lookup(fixture::kDiscountCard);
+    for (const char* text : {"常客\n一", "常客\n一\n二"}) {
+        editor->setPlainText(QString::fromUtf8(text));
+        prompt.clear();
+        click("bsSkinButton4");
+        EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("保存成功！")});
+        EXPECT_EQ(scalar(QStringLiteral("SELECT bzxx FROM hyxx WHERE hykh = 'A001'")).toString(), QString::fromUtf8(text));
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("UPDATE hyxx SET bzxx = '常客' WHERE hykh = 'A001'"));
+        lookup(fixture::kDiscountCard);
+        ASSERT_EQ(editor->toPlainText(), QStringLiteral("常客"));
+        if (*c.other)
+            ASSERT_TRUE(execAsAnotherCounter(QString::fromUtf8(c.other)));
+        editor->setPlainText(QString::fromUtf8(c.typed));
+        prompt.clear();
+        click("bsSkinButton4");
+        EXPECT_EQ(prompt.texts(), QStringList{c.message});
+        EXPECT_EQ(editor->toPlainText(), QString::fromUtf8(c.typed));  // refused or failed: kept
+        if (c.message == refused && editor->toPlainText() != QStringLiteral("常客"))
+            Shoot(host.get(), QStringLiteral("consumption_remark_refused"));
+        if (!c.stored) {
+            EXPECT_EQ(count(QStringLiteral("hyxx"), QStringLiteral("hykh = 'A001'")), 0);
+            continue;
+        }
+        EXPECT_EQ(scalar(QStringLiteral("SELECT bzxx FROM hyxx WHERE hykh = 'A001'")).toString(), QString::fromUtf8(c.stored));
+    }
 }
 
 TEST_F(ConsumptionWindowTest, RefusalsComeInTheirOrder)

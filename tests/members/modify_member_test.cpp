@@ -12,6 +12,7 @@
 
 #include "app/password.h"
 #include "app/shared_values.h"
+#include "data/formats.h"
 #include "db_fixture.h"
 #include "member_test_helpers.h"
 #include "members/member_list_page.h"
@@ -28,6 +29,15 @@ protected:
         DbTest::SetUp();
         AddMemberLevel();
         AddStoredValueTiers();
+        resetMembers();
+        ResultFlag = false;
+        LastCardNo.clear();
+    }
+    // The members D1 (discount card), S1 (stored-value card) and N1 (no account) as they start.
+    void resetMembers()
+    {
+        for (const char* table : {"hyxx", "hyzkk", "hyczk"})
+            exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
         exec(QStringLiteral("INSERT INTO hyxx (hykh, hyxm, klx, klxmc, kmc, hyjf, yddh, gddh, zjlx, jrrq) VALUES "
                             "('D1', '张三', '0', '折扣卡', '普通会员', 50, '13800000000 010-1234', '010-1234', "
                             "'驾驶证', '2026-01-02')"));
@@ -38,8 +48,6 @@ protected:
                             "('S1', 'T1', '可用', ?, 300, 500, 0, 1, '2027-06-30')"),
              {HashPassword(QStringLiteral("123"))});
         exec(QStringLiteral("INSERT INTO hyxx (hykh, hyxm, klx, klxmc, kmc) VALUES ('N1', '王五', '1', '储值卡', '普通会员')"));
-        ResultFlag = false;
-        LastCardNo.clear();
     }
     void TearDown() override
     {
@@ -243,6 +251,109 @@ TEST_F(ModifyMemberTest, NothingIsWrittenWithoutTheAccountOrWhenAWriteFails)
     ASSERT_EQ(prompt.shown.size(), 1);
     EXPECT_EQ(prompt.shown[0].text, QStringLiteral("操作失败，数据未保存：密码无法加密"));
     EXPECT_TRUE(VerifyPassword(QStringLiteral("123"), value("SELECT mm FROM hyczk WHERE hykh = ?", "S1").toString()));
+}
+
+// Another counter credits points, upgrades the level, reports the card lost,
+// writes the consumption remark or deletes the member between the dialog's
+// open and its save: the save writes only the fields changed in the dialog,
+// refuses a field changed at both counters (nothing written) and fails when
+// the member is gone.
+TEST_F(ModifyMemberTest, WritesOnlyWhatTheOperatorChangedOverTheOtherCounter)
+{
+    exec(QStringLiteral("INSERT INTO zkk (id, kmc, zkl, sx, xx) VALUES ('02', '金卡会员', 0.8, 100, 500)"));
+    const QString crossed = QStringLiteral("已被其他操作员修改，请关闭后重新打开再修改！");
+    const char* const credited = "UPDATE hyxx SET hyjf = 80 WHERE hykh = '%1'; UPDATE hyzkk SET jf = 80 WHERE hykh = '%1'";
+    const char* const upgraded = "UPDATE hyxx SET kmc = '金卡会员' WHERE hykh = '%1'; UPDATE hyzkk SET kid = '02' WHERE hykh = '%1'";
+    const char* const lost = "UPDATE hyxx SET zxzt = 1 WHERE hykh = '%1'; UPDATE hyzkk SET kzt = '不可用' WHERE hykh = '%1'; "
+                             "UPDATE hyczk SET kzt = '不可用' WHERE hykh = '%1'";
+    const char* const remarked = "UPDATE hyxx SET bzxx = '常客' || char(10) || '2026-12-14 10:00:00 来电' WHERE hykh = '%1'";
+    const auto name = [](TFrmXGHY* f) { f->edtName->setText(QStringLiteral("新名字")); };
+    struct Case {
+        const char* name;
+        QString card;
+        const char* other;  // the other counter's statements, %1 the card
+        std::function<void(TFrmXGHY*)> edit;
+        QString message;
+        // the member afterwards: name, points (hyxx and the discount account), level, zxzt, kzt, bzxx, account remark
+        const char *hyxm, *hyjf, *kmc, *zxzt, *kzt, *bzxx, *bz;
+    };
+    const Case cases[] = {
+        {"points credited there", "D1", credited, [](TFrmXGHY*) {}, "修改成功！", "张三", "80", "普通会员", "0", "可用", "常客", ""},
+        {"level upgraded there", "D1", upgraded, [](TFrmXGHY*) {}, "修改成功！", "张三", "50", "金卡会员", "0", "可用", "常客", ""},
+        {"card reported lost there", "D1", lost, [](TFrmXGHY*) {}, "修改成功！", "张三", "50", "普通会员", "1", "不可用", "常客", ""},
+        {"stored-value card reported lost there, name changed here", "S1", lost, name, "修改成功！", "新名字", "20", "普通会员",
+         "1", "不可用", "", ""},
+        {"consumption remark written there", "D1", remarked, name, "修改成功！", "新名字", "50", "普通会员", "0", "可用",
+         "常客\n2026-12-14 10:00:00 来电", ""},
+        {"points changed at both", "D1", credited, [](TFrmXGHY* f) {
+             f->edtName->setText(QStringLiteral("新名字"));
+             f->edtPoints1->setText(QStringLiteral("60"));
+         }, QStringLiteral("会员积分") + crossed, "张三", "80", "普通会员", "0", "可用", "常客", ""},
+        {"level changed at both", "D1", upgraded, [](TFrmXGHY* f) {
+             f->bsSkinComboBox7->setCurrentText(QStringLiteral("非会员"));
+         }, QStringLiteral("卡的级别") + crossed, "张三", "50", "金卡会员", "0", "可用", "常客", ""},
+        {"remark changed at both", "D1", remarked, [](TFrmXGHY* f) { f->edtRemark1->setText(QStringLiteral("老客户")); },
+         QStringLiteral("备注") + crossed, "张三", "50", "普通会员", "0", "可用", "常客\n2026-12-14 10:00:00 来电", ""},
+        {"lost there, reported lost here too", "D1", lost,
+         [](TFrmXGHY* f) { f->cmbState1->setCurrentText(QStringLiteral("不可用")); }, "修改成功！", "张三", "50", "普通会员",
+         "1", "不可用", "常客", ""},
+        {"remark changed here alone", "D1", "SELECT 1", [](TFrmXGHY* f) { f->edtRemark1->setText(QStringLiteral("老客户")); },
+         "修改成功！", "张三", "50", "普通会员", "0", "可用", "老客户", "老客户"},
+        {"member deleted there", "D1", "DELETE FROM hyxx WHERE hykh = '%1'", name,
+         QStringLiteral("操作失败，数据未保存：会员“D1”已不存在"), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetMembers();
+        exec(QStringLiteral("UPDATE hyxx SET bzxx = '常客' WHERE hykh = 'D1'"));  // the consumption window's remark
+        prompt.clear();
+        ResultFlag = false;
+        auto f = form(c.card);
+        for (const QString& sql : QString::fromUtf8(c.other).arg(c.card).split(QLatin1Char(';')))
+            ASSERT_TRUE(execAsAnotherCounter(sql.trimmed()));
+        c.edit(f.get());
+        f->Button1Click();
+        EXPECT_EQ(prompt.texts(), QStringList{c.message});
+        EXPECT_EQ(ResultFlag, c.message == QStringLiteral("修改成功！"));
+        EXPECT_EQ(f->isVisible(), !ResultFlag);
+        if (!c.hyxm) {
+            EXPECT_EQ(count(QStringLiteral("hyxx"), QStringLiteral("hykh = ?"), {c.card}), 0);
+            continue;
+        }
+        const bool discount = c.card == QStringLiteral("D1");
+        const char* account = discount ? "SELECT %1 FROM hyzkk WHERE hykh = ?" : "SELECT %1 FROM hyczk WHERE hykh = ?";
+        const auto stored = [&](const char* sql, const char* column) {
+            return StoredText(scalar(QString::fromUtf8(sql).arg(QLatin1String(column)), {c.card}));
+        };
+        EXPECT_EQ(stored("SELECT %1 FROM hyxx WHERE hykh = ?", "hyxm"), QString::fromUtf8(c.hyxm));
+        EXPECT_EQ(stored("SELECT %1 FROM hyxx WHERE hykh = ?", "hyjf"), QString::fromUtf8(c.hyjf));
+        if (discount) {
+            EXPECT_EQ(stored(account, "jf"), QString::fromUtf8(c.hyjf));
+            EXPECT_EQ(stored(account, "kid"), c.kmc == QStringLiteral("金卡会员") ? QStringLiteral("02") : QStringLiteral("01"));
+        }
+        EXPECT_EQ(stored("SELECT %1 FROM hyxx WHERE hykh = ?", "kmc"), QString::fromUtf8(c.kmc));
+        EXPECT_EQ(stored("SELECT %1 FROM hyxx WHERE hykh = ?", "zxzt"), QString::fromUtf8(c.zxzt));
+        EXPECT_EQ(stored(account, "kzt"), QString::fromUtf8(c.kzt));
+        EXPECT_EQ(stored("SELECT %1 FROM hyxx WHERE hykh = ?", "bzxx"), discount ? QString::fromUtf8(c.bzxx) : QString());
+        EXPECT_EQ(stored(account, "bz"), QString::fromUtf8(c.bz));
+    }
+}
+
+// An unchanged save writes back none of the values the dialog showed: a card
+// unusable only by its expiry is shown as "不可用" but not marked lost, the
+// telephone and an ID type the list does not have stay as stored.
+TEST_F(ModifyMemberTest, AnUnchangedSaveKeepsWhatTheDialogCouldNotShowExactly)
+{
+    exec(QStringLiteral("UPDATE hyzkk SET kzt = '不可用' WHERE hykh = 'D1'"));
+    auto f = form(QStringLiteral("D1"));
+    EXPECT_EQ(f->cmbState1->currentText(), QStringLiteral("不可用"));
+    EXPECT_EQ(f->cmbIdType->currentText(), QStringLiteral("身份证"));
+    f->Button1Click();
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("修改成功！")});
+    EXPECT_EQ(value("SELECT zxzt FROM hyxx WHERE hykh = ?", "D1").toInt(), 0);
+    EXPECT_EQ(value("SELECT kzt FROM hyzkk WHERE hykh = ?", "D1").toString(), QStringLiteral("不可用"));
+    EXPECT_EQ(value("SELECT zjlx FROM hyxx WHERE hykh = ?", "D1").toString(), QStringLiteral("驾驶证"));
+    EXPECT_EQ(value("SELECT yddh FROM hyxx WHERE hykh = ?", "D1").toString(), QStringLiteral("13800000000 010-1234"));
 }
 
 TEST_F(ModifyMemberTest, TheListShowsOnlyTheModifiedMember)

@@ -330,14 +330,17 @@ TEST_F(ReminderCentreTest, ModifyDialogPrefillsAndRewrites)
     }
 
     // Switched to mode 5: a birthday code of its own, from the member's birthday.
+    // (Filled as the list shows each reminder: a save compares with what it showed.)
     const struct {
         qint64 id;
         const char* card;
+        int shownMode;
+        const char* shownTxsj;
         const char* txsj;
-    } toBirthday[] = {{yearly, "B1", "0301"}, {weekly, "B2", "0000"}};
+    } toBirthday[] = {{yearly, "B1", 4, "0305", "0301"}, {weekly, "B2", 2, "0100000", "0000"}};
     for (const auto& c : toBirthday) {
         TFrmXGTXNR d;
-        d.Prefill(c.id, QString::fromLatin1(c.card), {}, 0, {}, {}, 2, QStringLiteral("0100000"), {});
+        d.Prefill(c.id, QString::fromLatin1(c.card), {}, 0, {}, {}, c.shownMode, QString::fromLatin1(c.shownTxsj), {});
         d.bsSkinComboBox8->setCurrentIndex(4);
         d.Action1Execute();
         EXPECT_EQ(txValue(c.id, "txlx").toString(), QStringLiteral("0"));
@@ -350,22 +353,144 @@ TEST_F(ReminderCentreTest, ModifyDialogPrefillsAndRewrites)
     exec(QStringLiteral("UPDATE tx SET txsjmc='生日当天' WHERE id=?"), {yearly});
     {
         TFrmXGTXNR d;
-        d.Prefill(yearly, QStringLiteral("B1"), {}, 0, {}, {}, 5, QStringLiteral("0301"), {});
+        d.Prefill(yearly, QStringLiteral("B1"), {}, 0, QStringLiteral("text"), {}, 5, QStringLiteral("0301"), {});
         d.bsSkinEdit2->setText(QStringLiteral("新内容"));
         d.Action1Execute();
         EXPECT_EQ(txValue(yearly, "txsjmc").toString(), QStringLiteral("生日当天"));
         EXPECT_EQ(txValue(yearly, "txnr").toString(), QStringLiteral("新内容"));
     }
 
-    // A reminder deleted meanwhile: nothing changes and nothing is added.
+    // A reminder deleted meanwhile: nothing changes and nothing is added; the
+    // save fails and says what is gone.
     exec(QStringLiteral("DELETE FROM tx WHERE id=?"), {weekly});
     const int before = count(QStringLiteral("tx"));
     for (int mode : {1, 5}) {
+        prompt.clear();
         TFrmXGTXNR d;
         d.Prefill(weekly, QStringLiteral("B2"), {}, 0, {}, {}, mode, QString(), {});
         d.Action1Execute();
+        EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("操作失败，数据未保存：提醒“%1”已不存在").arg(weekly)});
     }
     EXPECT_EQ(count(QStringLiteral("tx")), before);
+}
+
+// Another counter records a contact, changes the timing or deletes the
+// reminder while the modify dialog (filled from the list) is open: the save
+// writes what was changed in the dialog, keeps what the other counter
+// recorded, refuses a field changed at both and fails on a deleted row.
+TEST_F(ReminderCentreTest, ModifyWritesOnlyWhatTheDialogChanged)
+{
+    member(QStringLiteral("C1"), QStringLiteral("张三"), 1);
+    const auto text = [](const char* t) { return [t](TFrmXGTXNR* d) { d->bsSkinEdit2->setText(QString::fromUtf8(t)); }; };
+    const char* const contacted = "UPDATE tx SET lxzt=1, ztmc='已联系', lxjg='已回电' WHERE id=%1";
+    const QString crossed = QStringLiteral("已被其他操作员修改，请关闭后重新打开再修改！");
+    struct Case {
+        const char* name;
+        const char* other;  // the other counter's statement, %1 the reminder's number
+        std::function<void(TFrmXGTXNR*)> edit;
+        QString message;    // empty: saved and closed
+        // the row afterwards (nothing when gone)
+        const char* txnr;
+        int lxzt;
+        const char* lxjg;
+        int txfs;
+        const char* txsj;
+        const char* lrrq;
+    };
+    const Case cases[] = {
+        {"contact recorded there, text changed here", contacted, text("新内容"), {}, "新内容", 1, "已回电", 2, "1000000",
+         "2025-06-16"},
+        {"contact recorded at both", contacted, [](TFrmXGTXNR* d) { d->bsSkinComboBox7->setCurrentIndex(1); }, {}, "text",
+         1, "已回电", 2, "1000000", "2025-06-16"},
+        {"nothing changed here", contacted, [](TFrmXGTXNR*) {}, {}, "text", 1, "已回电", 2, "1000000", "2025-06-16"},
+        {"result changed at both", "UPDATE tx SET lxjg='已回电' WHERE id=%1", [](TFrmXGTXNR* d) {
+             d->bsSkinEdit2->setText(QStringLiteral("新内容"));
+             d->bsSkinEdit3->setText(QStringLiteral("不在家"));
+         }, QStringLiteral("联系结果") + crossed, "text", 0, "已回电", 2, "1000000", "2025-06-01"},
+        {"timing changed there, text here", "UPDATE tx SET txfs=3, txfsmc='每月', txsj='9' WHERE id=%1", text("新内容"), {},
+         "新内容", 0, "", 3, "9", "2025-06-16"},
+        {"timing changed at both", "UPDATE tx SET txsj='0010000' WHERE id=%1",
+         [](TFrmXGTXNR* d) { d->weekBoxes[4]->setChecked(true); }, QStringLiteral("提醒时间") + crossed, "text", 0, "", 2,
+         "0010000", "2025-06-01"},
+        {"deleted there", "DELETE FROM tx WHERE id=%1", text("新内容"), QStringLiteral("操作失败，数据未保存：提醒“%1”已不存在"),
+         nullptr, 0, nullptr, 0, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("DELETE FROM tx"));
+        const qint64 id = reminder(QStringLiteral("C1"), 2, QStringLiteral("1000000"));
+        QWidget host;
+        TFrmSJTX page(nullptr, &host);
+        page.bsSkinXFormButton2Click();
+        page.SelectRow(0);
+        prompt.clear();
+        ResultFlag = false;
+        bool stayed = false;
+        WorkModal([&](QWidget* w) {
+            auto* d = qobject_cast<TFrmXGTXNR*>(w);
+            ASSERT_NE(d, nullptr);
+            ASSERT_TRUE(execAsAnotherCounter(QString::fromUtf8(c.other).arg(id)));
+            c.edit(d);
+            d->Action1Execute();
+            stayed = d->isVisible();
+            if (stayed)
+                d->reject();
+        });
+        page.bsSkinXFormButton10Click();
+        const QString message = c.message.contains(QStringLiteral("%1")) ? c.message.arg(id) : c.message;
+        EXPECT_EQ(prompt.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        EXPECT_EQ(stayed, !message.isEmpty());
+        EXPECT_EQ(ResultFlag, message.isEmpty());
+        if (!c.txnr) {
+            EXPECT_EQ(count(QStringLiteral("tx")), 0);
+            continue;
+        }
+        EXPECT_EQ(txValue(id, "txnr").toString(), QString::fromUtf8(c.txnr));
+        EXPECT_EQ(txValue(id, "lxzt").toInt(), c.lxzt);
+        EXPECT_EQ(txValue(id, "ztmc").toString(), c.lxzt == 1 ? QStringLiteral("已联系") : QString());
+        EXPECT_EQ(txValue(id, "lxjg").toString(), QString::fromUtf8(c.lxjg));
+        EXPECT_EQ(txValue(id, "txfs").toInt(), c.txfs);
+        EXPECT_EQ(txValue(id, "txsj").toString(), QString::fromLatin1(c.txsj));
+        EXPECT_EQ(txValue(id, "lrrq").toString(), QString::fromLatin1(c.lrrq));
+    }
+}
+
+// A reminder deleted, or the chosen member deleted, at the other counter
+// before the delete or the add: the operation fails and says what is gone.
+TEST_F(ReminderCentreTest, DeleteAndAddFailWhenTheirRowIsGone)
+{
+    member(QStringLiteral("C1"), QStringLiteral("张三"), 1);
+    const qint64 id = reminder(QStringLiteral("C1"), 2, QStringLiteral("1000000"));
+    QWidget host;
+    TFrmSJTX page(nullptr, &host);
+    page.bsSkinXFormButton2Click();
+    page.SelectRow(0);
+    ASSERT_TRUE(execAsAnotherCounter(QStringLiteral("DELETE FROM tx WHERE id=%1").arg(id)));
+    prompt.answers = {PromptAnswer::Ok};
+    page.bsSkinXFormButton11Click();
+    EXPECT_EQ(prompt.texts(), (QStringList{QStringLiteral("是否删除提醒？"),
+                                          QStringLiteral("操作失败，数据未保存：提醒“%1”已不存在").arg(id)}));
+
+    prompt.clear();
+    ResultFlag = false;
+    bool stayed = false;
+    WorkModal([&](QWidget* w) {
+        auto* d = qobject_cast<TFrmTJTXNR*>(w);
+        ASSERT_NE(d, nullptr);
+        d->bsSkinEdit1->setText(QStringLiteral("张三"));
+        d->Action3Execute();
+        d->bsSkinXFormButton7Click();
+        ASSERT_TRUE(execAsAnotherCounter(QStringLiteral("DELETE FROM hyxx WHERE hykh='C1'")));
+        d->Action1Execute();
+        stayed = d->isVisible();
+        if (stayed)
+            d->reject();
+    });
+    page.bsSkinXFormButton9Click();
+    EXPECT_TRUE(stayed);
+    EXPECT_FALSE(ResultFlag);
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("操作失败，数据未保存：会员“C1”已不存在")});
+    EXPECT_EQ(count(QStringLiteral("tx")), 0);
 }
 
 TEST_F(ReminderCentreTest, FilterListsByModeStateAndWholeDays)
