@@ -236,14 +236,14 @@ SmsGatewayClient::SmsGatewayClient(QString baseUrl, QString batchSendId, int tim
         m_base.chop(1);
 }
 
-QByteArray SmsGatewayClient::balanceBody(const SmsAccount& a) const
+QByteArray SmsGatewayClient::balanceBody(const SmsGatewayAccount& a) const
 {
     return encodeFormBody({{"UserId", AnsiBytes(a.userId)},
                            {"Password", AnsiBytes(a.password)},
                            {"BizType", AnsiBytes(a.bizType)}});
 }
 
-QByteArray SmsGatewayClient::sendBody(const SmsAccount& a, const QString& text, const QString& number) const
+QByteArray SmsGatewayClient::sendBody(const SmsGatewayAccount& a, const QString& text, const QString& number) const
 {
     return encodeFormBody({{"UserId", AnsiBytes(a.userId)},
                            {"Password", AnsiBytes(a.password)},
@@ -256,7 +256,7 @@ QByteArray SmsGatewayClient::sendBody(const SmsAccount& a, const QString& text, 
                            {"WapURL", {}}});
 }
 
-QByteArray SmsGatewayClient::queryBody(const SmsAccount& a, const QString& isSaveCopy) const
+QByteArray SmsGatewayClient::queryBody(const SmsGatewayAccount& a, const QString& isSaveCopy) const
 {
     return encodeFormBody({{"UserId", AnsiBytes(a.userId)},
                            {"Password", AnsiBytes(a.password)},
@@ -301,7 +301,7 @@ bool SmsGatewayClient::post(const char* path, const QByteArray& body, QByteArray
     return ok;
 }
 
-SmsResult<BalanceReply> SmsGatewayClient::GetBalance(const SmsAccount& account) const
+SmsResult<BalanceReply> SmsGatewayClient::GetBalance(const SmsGatewayAccount& account) const
 {
     SmsResult<BalanceReply> r;
     if (!IsInternetConnected()) {
@@ -314,7 +314,7 @@ SmsResult<BalanceReply> SmsGatewayClient::GetBalance(const SmsAccount& account) 
     return r;
 }
 
-SmsResult<SendReply> SmsGatewayClient::SendEx(const SmsAccount& account, const QString& text,
+SmsResult<SendReply> SmsGatewayClient::SendEx(const SmsGatewayAccount& account, const QString& text,
                                               const QString& number) const
 {
     SmsResult<SendReply> r;
@@ -328,7 +328,7 @@ SmsResult<SendReply> SmsGatewayClient::SendEx(const SmsAccount& account, const Q
     return r;
 }
 
-SmsResult<QueryReply> SmsGatewayClient::QuerySmsEx(const SmsAccount& account, const QString& isSaveCopy) const
+SmsResult<QueryReply> SmsGatewayClient::QuerySmsEx(const SmsGatewayAccount& account, const QString& isSaveCopy) const
 {
     SmsResult<QueryReply> r;
     if (!IsInternetConnected()) {

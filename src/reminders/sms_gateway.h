@@ -12,11 +12,13 @@ inline QString SmsUserId;
 inline QString SmsPassword;
 inline QString SmsBizType;
 
-struct SmsAccount {
+// The account as the gateway calls take it (the settings page keeps its own
+// record of the sms_pz row).
+struct SmsGatewayAccount {
     QString userId;
     QString password;
     QString bizType;
-    static SmsAccount current() { return {SmsUserId, SmsPassword, SmsBizType}; }
+    static SmsGatewayAccount current() { return {SmsUserId, SmsPassword, SmsBizType}; }
 };
 
 // --- the request body ---------------------------------------------------------
@@ -102,15 +104,15 @@ public:
     explicit SmsGatewayClient(QString baseUrl = SmsGatewayAddress(), QString batchSendId = SmsBatchSendId(),
                               int timeoutMs = 30000);
 
-    SmsResult<BalanceReply> GetBalance(const SmsAccount& account) const;
-    SmsResult<SendReply> SendEx(const SmsAccount& account, const QString& text, const QString& number) const;
+    SmsResult<BalanceReply> GetBalance(const SmsGatewayAccount& account) const;
+    SmsResult<SendReply> SendEx(const SmsGatewayAccount& account, const QString& text, const QString& number) const;
     // isSaveCopy "0" or "1".
-    SmsResult<QueryReply> QuerySmsEx(const SmsAccount& account, const QString& isSaveCopy) const;
+    SmsResult<QueryReply> QuerySmsEx(const SmsGatewayAccount& account, const QString& isSaveCopy) const;
 
     // The request bodies, built here so they can be checked without a server.
-    QByteArray balanceBody(const SmsAccount& account) const;
-    QByteArray sendBody(const SmsAccount& account, const QString& text, const QString& number) const;
-    QByteArray queryBody(const SmsAccount& account, const QString& isSaveCopy) const;
+    QByteArray balanceBody(const SmsGatewayAccount& account) const;
+    QByteArray sendBody(const SmsGatewayAccount& account, const QString& text, const QString& number) const;
+    QByteArray queryBody(const SmsGatewayAccount& account, const QString& isSaveCopy) const;
 
     static const char* const kBalancePath;
     static const char* const kSendPath;

@@ -577,7 +577,7 @@ void TFrmSendSMS::bsSkinXFormButton4Click()
     bsSkinGauge1->show();
 
     const SmsGatewayClient client = makeClient();
-    const SmsAccount account = SmsAccount::current();
+    const SmsGatewayAccount account = SmsGatewayAccount::current();
     int counter = 1;
     for (qint64 id : std::as_const(ids)) {
         QCoreApplication::processEvents();
@@ -640,7 +640,7 @@ void TFrmSendSMS::keyPressEvent(QKeyEvent* e)
 
 void TFrmSendSMS::bsSkinXFormButton5Click()
 {
-    const auto r = makeClient().GetBalance(SmsAccount::current());
+    const auto r = makeClient().GetBalance(SmsGatewayAccount::current());
     if (r.ok() || !r.reply.balanceText.isEmpty())
         bsSkinEdit5->setText(r.reply.balanceText);
     if (r.ok())
@@ -652,7 +652,7 @@ void TFrmSendSMS::bsSkinXFormButton5Click()
 void TFrmSendSMS::bsSkinXFormButton14Click()
 {
     const QString keep = bsSkinCheckRadioBox5->isChecked() ? QStringLiteral("0") : QStringLiteral("1");
-    const auto r = makeClient().QuerySmsEx(SmsAccount::current(), keep);
+    const auto r = makeClient().QuerySmsEx(SmsGatewayAccount::current(), keep);
     if (r.reply.hasMessage)
         lblReceiveMessage->setText(r.reply.message);
     if (r.reply.hasCount)

@@ -34,7 +34,7 @@ QByteArray QueryReplyXml(const QByteArray& count, int items)
 TEST(SmsBodyTest, BodiesFollowTheByteRules)
 {
     const SmsGatewayClient client(QStringLiteral("http://127.0.0.1:1"), kGuid);
-    const SmsAccount account{QStringLiteral("u1"), QStringLiteral("p w"), QStringLiteral("01")};
+    const SmsGatewayAccount account{QStringLiteral("u1"), QStringLiteral("p w"), QStringLiteral("01")};
     EXPECT_EQ(client.sendBody(account, QStringLiteral(" 你好 A&B=C+D-1. "), QStringLiteral(" 13800138000 ")),
               QByteArray("UserId=u1&&Password=p+w&&MsgContent=%E4%BD%A0%E5%A5%BD+A%26B%3DC%2BD%2D1%2E&&"
                          "DestNumber=13800138000&&SendTime=&&SubNumber=&&BatchSendID=0F1E2D3C%2D4B5A%2D6978%2D"
@@ -95,7 +95,7 @@ protected:
 
     FakeSmsGateway server;
     bool online = true;
-    SmsAccount account{QStringLiteral("u1"), QStringLiteral("p w"), QStringLiteral("01")};
+    SmsGatewayAccount account{QStringLiteral("u1"), QStringLiteral("p w"), QStringLiteral("01")};
 };
 
 TEST_F(SmsGatewayTest, SendExPostsTheFormToItsPath)
