@@ -49,6 +49,10 @@ struct BalanceReply {
     QString balanceText;  // the text of the root's first child node (filled when present)
     QString message;      // the code's message (valid when ok)
 };
+// Every parse below fails on a body that is not well-formed XML or nests
+// elements deeper than kMaxXmlDepth, and reads in time linear in the body.
+inline constexpr int kMaxXmlDepth = 64;
+
 // False when the body is not XML, the node is missing or the text is not a
 // whole number; balanceText is filled whenever the node was found.
 bool parseBalance(const QByteArray& body, BalanceReply* reply);
@@ -97,12 +101,16 @@ struct SmsResult {
 QString SmsGatewayAddress();
 QString SmsBatchSendId();
 
+// The largest reply a call reads; a longer one fails the call unread.
+inline constexpr qint64 kMaxSmsReplyBytes = 16 * 1024 * 1024;
+
 class SmsGatewayClient {
 public:
     // baseUrl like "http://host:8080" (no trailing slash needed); timeoutMs is
-    // the inactivity time-out of one request.
+    // the deadline of one whole call (connecting, redirects and the reply);
+    // a reply longer than maxReplyBytes fails the call.
     explicit SmsGatewayClient(QString baseUrl = SmsGatewayAddress(), QString batchSendId = SmsBatchSendId(),
-                              int timeoutMs = 30000);
+                              int timeoutMs = 30000, qint64 maxReplyBytes = kMaxSmsReplyBytes);
 
     SmsResult<BalanceReply> GetBalance(const SmsGatewayAccount& account) const;
     SmsResult<SendReply> SendEx(const SmsGatewayAccount& account, const QString& text, const QString& number) const;
@@ -125,4 +133,5 @@ private:
     QString m_base;
     QString m_batchId;
     int m_timeoutMs;
+    qint64 m_maxReplyBytes;
 };
