@@ -4,7 +4,9 @@
 #include <QVariant>
 #include <exception>
 
+#include "data/catalogue_save.h"
 #include "data/data_module.h"
+#include "data/row_write.h"
 #include "reminders/sms_gateway.h"
 
 namespace {
@@ -81,19 +83,32 @@ QString AddOutboxRow(const QString& hyid, const QString& hyname, const QString& 
     });
 }
 
-QString UpdateOutboxText(qint64 id, const QString& phone, const QString& text, TDataModule5* dm)
+namespace {
+QString OutboxGoneText() { return GoneText(QStringLiteral("该短信")); }
+
+QString SaveOutboxFields(qint64 id, const QList<FieldEdit>& edits)
 {
-    return Attempt([&] {
-        Dm(dm)->Exec(QStringLiteral("UPDATE sms_temp SET hyphone=?, smsnr=? WHERE id=?"), {phone, text, id});
-    });
+    const SaveResult r =
+        SaveInTransaction([&] { return UpdateChangedFields("sms_temp", "id", id, edits, OutboxGoneText()); });
+    return r.message;
+}
+}  // namespace
+
+QString UpdateOutboxText(const OutboxRow& loaded, const QString& phone, const QString& text)
+{
+    return SaveOutboxFields(loaded.id, {{"hyphone", QStringLiteral("会员手机"), loaded.hyphone, phone, phone != loaded.hyphone},
+                                        {"smsnr", QStringLiteral("发送内容"), loaded.smsnr, text, text != loaded.smsnr}});
 }
 
-QString StoreOutboxEdits(const OutboxRow& r, TDataModule5* dm)
+QString StoreOutboxEdits(const OutboxRow& loaded, const OutboxRow& edited)
 {
-    return Attempt([&] {
-        Dm(dm)->Exec(QStringLiteral("UPDATE sms_temp SET ifsend=?, hyid=?, hyname=?, hyphone=?, smsnr=? WHERE id=?"),
-                     {r.ifsend ? 1 : 0, r.hyid, r.hyname, r.hyphone, r.smsnr, r.id});
-    });
+    return SaveOutboxFields(
+        loaded.id,
+        {{"ifsend", QStringLiteral("选择"), loaded.ifsend ? 1 : 0, edited.ifsend ? 1 : 0, edited.ifsend != loaded.ifsend},
+         {"hyid", QStringLiteral("会员编号"), loaded.hyid, edited.hyid, edited.hyid != loaded.hyid},
+         {"hyname", QStringLiteral("会员名称"), loaded.hyname, edited.hyname, edited.hyname != loaded.hyname},
+         {"hyphone", QStringLiteral("会员手机"), loaded.hyphone, edited.hyphone, edited.hyphone != loaded.hyphone},
+         {"smsnr", QStringLiteral("发送内容"), loaded.smsnr, edited.smsnr, edited.smsnr != loaded.smsnr}});
 }
 
 QString DeleteOutboxRow(qint64 id, TDataModule5* dm)

@@ -33,10 +33,13 @@ inline constexpr qint64 kOutboxWaiting = 99;
 // The functions below return the error text, empty on success.
 QString AddOutboxRow(const QString& hyid, const QString& hyname, const QString& phone, const QString& text,
                      TDataModule5* dm = nullptr);
-// Changes only the number and the text.
-QString UpdateOutboxText(qint64 id, const QString& phone, const QString& text, TDataModule5* dm = nullptr);
-// Stores what was edited in the grid: the tick, card, name, number and text.
-QString StoreOutboxEdits(const OutboxRow& row, TDataModule5* dm = nullptr);
+// "修改": the number and the text typed for a row as this counter read it
+// (loaded). Only what differs from loaded is written; a field that another
+// counter changed meanwhile is refused, and a row gone meanwhile fails.
+QString UpdateOutboxText(const OutboxRow& loaded, const QString& phone, const QString& text);
+// Stores the cells edited in the grid (the tick, card, name, number, text):
+// those where edited differs from loaded, under the same rule.
+QString StoreOutboxEdits(const OutboxRow& loaded, const OutboxRow& edited);
 QString DeleteOutboxRow(qint64 id, TDataModule5* dm = nullptr);
 // A message the gateway answered for: its state, message and no tick.
 QString RecordSendResult(qint64 id, qint64 strle, const QString& errmsg, TDataModule5* dm = nullptr);

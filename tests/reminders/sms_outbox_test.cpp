@@ -344,3 +344,111 @@ TEST_F(SmsOutboxTest, ReceivedMessagesAndBalance)
     QTest::qWait(20);
     form->grab().save(dir + QStringLiteral("/sms_balance.png"));
 }
+
+// The other counter corrects, sends or deletes rows after this counter read
+// the outbox; this counter's grid edits write only the cells edited.
+TEST_F(SmsOutboxTest, GridEditsStoreOnlyTheEditedCells)
+{
+    const qint64 corrected = row(QStringLiteral("13800000001"), QStringLiteral("甲"), false);
+    const qint64 sent = row(QStringLiteral("13800000002"), QStringLiteral("乙"));
+    const qint64 crossed = row(QStringLiteral("13800000003"), QStringLiteral("丙"));
+    const qint64 deleted = row(QStringLiteral("13800000004"), QStringLiteral("丁"));
+    const qint64 modified = row(QStringLiteral("13800000005"), QStringLiteral("戊"));
+    form->bsSkinXFormButton9Click();
+    form->DBGridEh1CellClick(form->Outbox()->index(gridRow(modified), OutboxModel::Hyphone));
+
+    const auto other = [&](const QString& sql, qint64 id) {
+        ASSERT_TRUE(execAsAnotherCounter(sql.arg(id)));
+    };
+    other(QStringLiteral("UPDATE sms_temp SET hyphone='13900000001', smsnr='甲改' WHERE id=%1"), corrected);
+    other(QStringLiteral("UPDATE sms_temp SET ifsend=0, strle=0, errmsg='调用成功' WHERE id=%1"), sent);
+    other(QStringLiteral("UPDATE sms_temp SET smsnr='丙改' WHERE id=%1"), crossed);
+    other(QStringLiteral("DELETE FROM sms_temp WHERE id=%1"), deleted);
+    other(QStringLiteral("UPDATE sms_temp SET hyphone='13900000005' WHERE id=%1"), modified);
+
+    const struct {
+        qint64 id;
+        int column;
+        QVariant value;
+        const char* refusal;  // after "操作失败，数据未保存："
+    } edits[] = {
+        {corrected, OutboxModel::Tick, Qt::Checked, nullptr},
+        {sent, OutboxModel::Smsnr, QStringLiteral("乙二"), nullptr},
+        {crossed, OutboxModel::Smsnr, QStringLiteral("丙二"), "发送内容已被其他操作员修改，请关闭后重新打开再修改！"},
+        {deleted, OutboxModel::Tick, Qt::Unchecked, "该短信已不存在"},
+    };
+    for (const auto& e : edits) {
+        prompt.clear();
+        const QModelIndex at = form->Outbox()->index(gridRow(e.id), e.column);
+        form->DBGridEh1->setCurrentIndex(at);
+        form->Outbox()->setData(at, e.value, e.column == OutboxModel::Tick ? int(Qt::CheckStateRole) : int(Qt::EditRole));
+        form->bsSkinXFormButton8Click();
+        if (e.refusal)
+            EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("操作失败，数据未保存：") + QString::fromUtf8(e.refusal)})
+                << e.id;
+        else
+            EXPECT_TRUE(prompt.shown.isEmpty()) << e.id;
+    }
+    EXPECT_EQ(cell(corrected, "ifsend").toInt(), 1);
+    EXPECT_EQ(cell(corrected, "hyphone").toString(), QStringLiteral("13900000001"));
+    EXPECT_EQ(cell(corrected, "smsnr").toString(), QStringLiteral("甲改"));
+    EXPECT_EQ(cell(sent, "smsnr").toString(), QStringLiteral("乙二"));
+    EXPECT_EQ(cell(sent, "ifsend").toInt(), 0);  // sent already: not ticked again
+    EXPECT_EQ(cell(crossed, "smsnr").toString(), QStringLiteral("丙改"));
+    // The refused row shows what the database holds.
+    EXPECT_EQ(shown(crossed, OutboxModel::Smsnr, Qt::DisplayRole).toString(), QStringLiteral("丙改"));
+
+    // "修改" with the editors filled before the other counter's correction:
+    // only the text typed here is written.
+    form->DBGridEh1->setCurrentIndex(form->Outbox()->index(gridRow(modified), OutboxModel::Hyphone));
+    form->MemNote->setPlainText(QStringLiteral("戊二"));
+    prompt.clear();
+    form->bsSkinXFormButton2Click();
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    EXPECT_EQ(cell(modified, "hyphone").toString(), QStringLiteral("13900000005"));
+    EXPECT_EQ(cell(modified, "smsnr").toString(), QStringLiteral("戊二"));
+}
+
+// A tick changed in the grid is stored before "修改", "添加", "删除" and the
+// picker's "确定" write and reopen the outbox.
+TEST_F(SmsOutboxTest, ATickChangedInTheGridIsStoredBeforeOtherWrites)
+{
+    exec(QStringLiteral("INSERT INTO hyxx (hykh, hyxm, yddh) VALUES ('0001', '张三', '13600000000')"));
+    const qint64 a = row(QStringLiteral("13800000001"), QStringLiteral("甲"));
+    const qint64 spare = row(QStringLiteral("13800000002"), QStringLiteral("乙"));
+    const struct {
+        const char* what;
+        std::function<void()> press;
+    } presses[] = {
+        {"修改", [&] {
+             form->bsSkinEdit1->setText(QStringLiteral("13800000001"));
+             form->MemNote->setPlainText(QStringLiteral("甲"));
+             form->bsSkinXFormButton2Click();
+         }},
+        {"添加", [&] {
+             form->bsSkinEdit1->setText(QStringLiteral("13700000000"));
+             form->MemNote->setPlainText(QStringLiteral("新"));
+             form->bsSkinXFormButton7Click();
+         }},
+        {"确定", [&] {
+             form->MemNote->setPlainText(QStringLiteral("新"));
+             form->bsSkinXFormButton1Click();
+             form->bsSkinXFormButton11Click();
+         }},
+        {"删除", [&] {
+             form->DBGridEh1->setCurrentIndex(form->Outbox()->index(gridRow(spare), OutboxModel::Hyid));
+             prompt.answers = {PromptAnswer::Ok};
+             form->bsSkinXFormButton3Click();
+         }},
+    };
+    for (const auto& p : presses) {
+        exec(QStringLiteral("UPDATE sms_temp SET ifsend=1 WHERE id=?"), {a});
+        form->bsSkinXFormButton9Click();
+        form->DBGridEh1->setCurrentIndex(form->Outbox()->index(gridRow(a), OutboxModel::Hyid));
+        form->Outbox()->setData(form->Outbox()->index(gridRow(a), OutboxModel::Tick), Qt::Unchecked,
+                                Qt::CheckStateRole);
+        p.press();
+        EXPECT_EQ(cell(a, "ifsend").toInt(), 0) << p.what;
+        EXPECT_EQ(shown(a, OutboxModel::Tick, Qt::CheckStateRole).toInt(), Qt::Unchecked) << p.what;
+    }
+}
