@@ -599,25 +599,12 @@ void TFrmSendSMS::bsSkinXFormButton4Click()
     bsSkinGauge1->setValue(0);
     bsSkinGauge1->show();
 
-    const SmsGatewayClient client = makeClient();
-    const SmsGatewayAccount account = SmsGatewayAccount::current();
-    int counter = 1;
-    for (qint64 id : std::as_const(ids)) {
-        QCoreApplication::processEvents();
-        OutboxRow row;
-        if (ReadOutboxRow(id, &row) && row.ifsend) {
-            const auto r = client.SendEx(account, row.smsnr, row.hyphone);
-            if (r.ok()) {
-                // Committed at once: a delivered message must never be rolled back and re-sent.
-                const QString error = RecordSendResult(id, ParseWholeNumber(r.reply.resultText), r.reply.message);
-                if (!error.isEmpty())
-                    failed(error);
-            } else {
-                showGatewayFailure(r.failure);
-            }
-        }
-        bsSkinGauge1->setValue(counter++);
-    }
+    OutboxRunHooks hooks;
+    hooks.beforeRow = [] { QCoreApplication::processEvents(); };
+    hooks.afterRow = [this](int done) { bsSkinGauge1->setValue(done); };
+    hooks.callFailed = [this](SmsFailure f) { showGatewayFailure(f); };
+    hooks.storeFailed = [this](const QString& error) { failed(error); };
+    SendOutboxRows(ids, makeClient(), SmsGatewayAccount::current(), hooks);
     ShowMessage(this, QStringLiteral("提示"), QStringLiteral("发送完成！"));
     for (QPushButton* b : locked)
         b->setEnabled(true);

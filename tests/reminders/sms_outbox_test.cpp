@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include "app/network_presence.h"
+#include "data/data_module.h"
 #include "db_fixture.h"
 #include "fake_sms_gateway.h"
 #include "reminders/sms_outbox_dialog.h"
@@ -343,6 +344,115 @@ TEST_F(SmsOutboxTest, ReceivedMessagesAndBalance)
     form->bsSkinPageControl1->setCurrentIndex(2);
     QTest::qWait(20);
     form->grab().save(dir + QStringLiteral("/sms_balance.png"));
+}
+
+// Two counters press "发送" at once: the other counter's run starts while this
+// counter waits for the gateway's answer to its first message. Each message
+// reaches the gateway once.
+TEST_F(SmsOutboxTest, TwoCountersSendEachMessageOnce)
+{
+    QList<qint64> ids;
+    for (int i = 1; i <= 4; ++i)
+        ids << row(QStringLiteral("1380000000%1").arg(i), QStringLiteral("消息%1").arg(i));
+    const QString base = server.baseUrl();
+    const auto makeClient = [base] {
+        return SmsGatewayClient(base, QStringLiteral("0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0"), 10000);
+    };
+    form->makeClient = makeClient;
+    form->bsSkinXFormButton9Click();
+
+    // The other counter: its own connection to the file and its own form.
+    TDataModule5 other;
+    ASSERT_TRUE(other.Connect(dm->DatabasePath()));
+    const auto asOther = [&](const std::function<void()>& f) {
+        DataModule5 = &other;
+        f();
+        DataModule5 = dm.get();
+    };
+    std::unique_ptr<TFrmSendSMS> otherForm;
+    asOther([&] {
+        otherForm = std::make_unique<TFrmSendSMS>();
+        otherForm->makeClient = makeClient;
+        otherForm->FormShow();
+    });
+    ASSERT_EQ(otherForm->Outbox()->rowCount(), 4);
+
+    // This counter's first message is answered after 600 ms; the other counter
+    // presses "发送" as soon as that message has reached the gateway.
+    server.script(kSend, {SendAnswer("0").after(600), SendAnswer("0")});
+    QTimer watch;
+    bool otherRan = false;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (server.requestCount(kSend) == 0 || otherRan)
+            return;
+        otherRan = true;
+        asOther([&] { otherForm->bsSkinXFormButton4Click(); });
+    });
+    watch.start(5);
+    form->bsSkinXFormButton4Click();
+    watch.stop();
+    ASSERT_TRUE(otherRan);
+
+    EXPECT_EQ(server.requestCount(kSend), 4);
+    QStringList sentTo;
+    for (const RecordedRequest& r : server.requests())
+        sentTo << QString::fromUtf8(r.body).section(QStringLiteral("DestNumber="), 1).section(QLatin1Char('&'), 0, 0);
+    sentTo.sort();
+    EXPECT_EQ(sentTo, (QStringList{QStringLiteral("13800000001"), QStringLiteral("13800000002"),
+                                   QStringLiteral("13800000003"), QStringLiteral("13800000004")}));
+    for (qint64 id : ids) {
+        EXPECT_EQ(cell(id, "strle").toLongLong(), 0) << id;
+        EXPECT_EQ(cell(id, "ifsend").toInt(), 0) << id;
+        EXPECT_EQ(cell(id, "errmsg").toString(), QStringLiteral("调用成功")) << id;
+    }
+    EXPECT_EQ(prompt.texts(), (QStringList{QStringLiteral("发送完成！"), QStringLiteral("发送完成！")}));
+    asOther([&] { otherForm.reset(); });
+}
+
+// A failed call leaves its row ticked with its earlier message; a row that a
+// counter claimed and never answered for (the program ended mid-call) is not
+// sent again until the operator ticks it.
+TEST_F(SmsOutboxTest, FailedCallsAndAbandonedClaims)
+{
+    const qint64 refused = row(QStringLiteral("13800000001"), QStringLiteral("甲"), true, -5);
+    exec(QStringLiteral("UPDATE sms_temp SET errmsg='余额不足' WHERE id=?"), {refused});
+    const qint64 abandoned = row(QStringLiteral("13800000002"), QStringLiteral("乙"));
+    {
+        TDataModule5 crashed;
+        ASSERT_TRUE(crashed.Connect(dm->DatabasePath()));
+        OutboxClaim claim;
+        bool claimed = false;
+        ASSERT_TRUE(ClaimOutboxRow(abandoned, &claim, &claimed, &crashed).isEmpty());
+        ASSERT_TRUE(claimed);
+        // A second claim, at any counter, does not win it.
+        OutboxClaim again;
+        ASSERT_TRUE(ClaimOutboxRow(abandoned, &again, &claimed).isEmpty());
+        EXPECT_FALSE(claimed);
+    }
+    form->bsSkinXFormButton9Click();
+    server.script(kSend, {FakeReply::xml("<r/>", 500)});
+    form->bsSkinXFormButton4Click();
+
+    EXPECT_EQ(server.requestCount(kSend), 1);
+    EXPECT_TRUE(server.requests().last().body.contains("DestNumber=13800000001&"));
+    EXPECT_EQ(cell(refused, "ifsend").toInt(), 1);
+    EXPECT_EQ(cell(refused, "errmsg").toString(), QStringLiteral("余额不足"));
+    EXPECT_EQ(cell(refused, "strle").toLongLong(), -5);
+    EXPECT_EQ(cell(abandoned, "ifsend").toInt(), 0);
+    EXPECT_EQ(cell(abandoned, "strle").toLongLong(), 99);
+    EXPECT_TRUE(shown(abandoned, OutboxModel::Errmsg, Qt::DisplayRole).toString().startsWith(OutboxClaimText()));
+
+    // Ticked again by the operator, it goes out and its answer replaces the marker.
+    form->Outbox()->setData(form->Outbox()->index(gridRow(abandoned), OutboxModel::Tick), Qt::Checked,
+                            Qt::CheckStateRole);
+    form->Outbox()->setData(form->Outbox()->index(gridRow(refused), OutboxModel::Tick), Qt::Unchecked,
+                            Qt::CheckStateRole);
+    server.script(kSend, {SendAnswer("0")});
+    form->bsSkinXFormButton4Click();
+    EXPECT_EQ(server.requestCount(kSend), 2);
+    EXPECT_TRUE(server.requests().last().body.contains("DestNumber=13800000002&"));
+    EXPECT_EQ(cell(abandoned, "strle").toLongLong(), 0);
+    EXPECT_EQ(cell(abandoned, "errmsg").toString(), QStringLiteral("调用成功"));
 }
 
 // The other counter corrects, sends or deletes rows after this counter read
