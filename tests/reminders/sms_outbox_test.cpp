@@ -20,6 +20,7 @@
 #include "data/data_module.h"
 #include "db_fixture.h"
 #include "fake_sms_gateway.h"
+#include "screenshot.h"
 #include "reminders/sms_outbox_dialog.h"
 
 namespace {
@@ -441,6 +442,9 @@ TEST_F(SmsOutboxTest, FailedCallsAndAbandonedClaims)
     EXPECT_EQ(cell(abandoned, "ifsend").toInt(), 0);
     EXPECT_EQ(cell(abandoned, "strle").toLongLong(), 99);
     EXPECT_TRUE(shown(abandoned, OutboxModel::Errmsg, Qt::DisplayRole).toString().startsWith(OutboxClaimText()));
+    form->resize(860, 560);
+    form->show();
+    Shoot(form.get(), QStringLiteral("sms_outbox_abandoned_claim"));
 
     // Ticked again by the operator, it goes out and its answer replaces the marker.
     form->Outbox()->setData(form->Outbox()->index(gridRow(abandoned), OutboxModel::Tick), Qt::Checked,
