@@ -1,13 +1,13 @@
 #include "reminders/sms_gateway.h"
 
-#include <QDomDocument>
-#include <QDomNode>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QStringEncoder>
+#include <QTimer>
 #include <QUrl>
+#include <QXmlStreamReader>
 
 
 #include "app/install_settings.h"
@@ -108,36 +108,133 @@ qint64 codeFromText(const QString& text, bool* ok)
 
 namespace {
 
-// Text of a node: an element's text, or the value of a text (or other) node.
-QString NodeText(const QDomNode& n) { return n.isElement() ? n.toElement().text() : n.nodeValue(); }
+// A reply read into a flat list of nodes in document order, for reading by
+// position. Child nodes are elements, comments, processing instructions and
+// text (a text of XML white space only is no node, as the gateway's layout
+// must not move the positions). Reading is one pass over the body with no
+// recursion, and stops at the first element nested deeper than kMaxXmlDepth.
+class PositionalXml {
+public:
+    bool read(const QByteArray& body)
+    {
+        QXmlStreamReader reader(body);
+        QList<int> open;  // the elements not yet closed, outermost first
+        QString pending;  // character data not yet made a node
+        const auto flush = [&] {
+            if (!pending.isEmpty() && !open.isEmpty() && !IsXmlWhiteSpace(pending))
+                add(Text, open.last(), pending);
+            pending.clear();
+        };
+        while (!reader.atEnd()) {
+            const QXmlStreamReader::TokenType token = reader.readNext();
+            if (token == QXmlStreamReader::Characters && !reader.isCDATA()) {
+                pending += reader.text();
+                continue;
+            }
+            flush();
+            switch (token) {
+            case QXmlStreamReader::StartElement:
+                if (open.size() >= kMaxXmlDepth)
+                    return false;
+                open.append(add(Element, open.isEmpty() ? -1 : open.last(), {}));
+                break;
+            case QXmlStreamReader::EndElement:
+                m_nodes[open.last()].end = static_cast<int>(m_nodes.size());
+                open.removeLast();
+                break;
+            case QXmlStreamReader::Characters:  // a CDATA section, kept as it is
+                if (!open.isEmpty())
+                    add(Text, open.last(), reader.text().toString());
+                break;
+            case QXmlStreamReader::Comment:
+                if (!open.isEmpty())
+                    add(Other, open.last(), reader.text().toString());
+                break;
+            case QXmlStreamReader::ProcessingInstruction:
+                if (!open.isEmpty())
+                    add(Other, open.last(), reader.processingInstructionData().toString());
+                break;
+            default:
+                break;
+            }
+        }
+        return !reader.hasError() && !m_nodes.isEmpty();
+    }
 
-bool ParseRoot(const QByteArray& body, QDomElement* root)
-{
-    QDomDocument doc;
-    if (!doc.setContent(body))
-        return false;
-    *root = doc.documentElement();
-    return !root->isNull();
-}
+    int root() const { return m_nodes.isEmpty() ? -1 : 0; }
+    int firstChild(int n) const { return n < 0 ? -1 : m_nodes[n].firstChild; }
+    int nextSibling(int n) const { return n < 0 ? -1 : m_nodes[n].nextSibling; }
+    // The child node at pos, or -1.
+    int childAt(int parent, int pos) const
+    {
+        int c = firstChild(parent);
+        for (; c >= 0 && pos > 0; --pos)
+            c = nextSibling(c);
+        return c;
+    }
+    // An element's text is the text of all text nodes within it; another
+    // node's text is its own value.
+    QString text(int n) const
+    {
+        const Node& node = m_nodes[n];
+        if (node.kind != Element)
+            return node.value;
+        QString out;
+        for (int i = n + 1; i < node.end; ++i)
+            if (m_nodes[i].kind == Text)
+                out += m_nodes[i].value;
+        return out;
+    }
 
-// Child node at pos, or a null node.
-QDomNode ChildAt(const QDomNode& parent, int pos)
-{
-    const QDomNodeList list = parent.childNodes();
-    return pos >= 0 && pos < list.size() ? list.at(pos) : QDomNode();
-}
+private:
+    enum Kind { Element, Text, Other };
+    struct Node {
+        Kind kind;
+        int parent;
+        QString value;
+        int firstChild = -1;
+        int lastChild = -1;
+        int nextSibling = -1;
+        int end = 0;  // an element's nodes are those before end
+    };
+
+    static bool IsXmlWhiteSpace(const QString& s)
+    {
+        for (QChar c : s)
+            if (c != u' ' && c != u'\t' && c != u'\r' && c != u'\n')
+                return false;
+        return true;
+    }
+
+    int add(Kind kind, int parent, const QString& value)
+    {
+        const int n = static_cast<int>(m_nodes.size());
+        m_nodes.append(Node{kind, parent, value});
+        if (parent >= 0) {
+            Node& p = m_nodes[parent];
+            if (p.lastChild >= 0)
+                m_nodes[p.lastChild].nextSibling = n;
+            else
+                p.firstChild = n;
+            p.lastChild = n;
+        }
+        return n;
+    }
+
+    QList<Node> m_nodes;
+};
 
 }  // namespace
 
 bool parseBalance(const QByteArray& body, BalanceReply* reply)
 {
-    QDomElement root;
-    if (!ParseRoot(body, &root))
+    PositionalXml xml;
+    if (!xml.read(body))
         return false;
-    const QDomNode first = root.firstChild();
-    if (first.isNull())
+    const int first = xml.firstChild(xml.root());
+    if (first < 0)
         return false;
-    reply->balanceText = TrimBlanks(NodeText(first));
+    reply->balanceText = TrimBlanks(xml.text(first));
     bool ok = false;
     const qint64 code = codeFromText(reply->balanceText, &ok);
     if (!ok)
@@ -148,13 +245,13 @@ bool parseBalance(const QByteArray& body, BalanceReply* reply)
 
 bool parseSendEx(const QByteArray& body, SendReply* reply)
 {
-    QDomElement root;
-    if (!ParseRoot(body, &root))
+    PositionalXml xml;
+    if (!xml.read(body))
         return false;
-    const QDomNode n = ChildAt(root, 5);
-    if (n.isNull())
+    const int n = xml.childAt(xml.root(), 5);
+    if (n < 0)
         return false;
-    const QString text = TrimBlanks(NodeText(n));
+    const QString text = TrimBlanks(xml.text(n));
     bool ok = false;
     const qint64 code = codeFromText(text, &ok);
     if (!ok)
@@ -167,42 +264,44 @@ bool parseSendEx(const QByteArray& body, SendReply* reply)
 
 bool parseQuerySmsEx(const QByteArray& body, QueryReply* reply)
 {
-    QDomElement root;
-    if (!ParseRoot(body, &root))
+    PositionalXml xml;
+    if (!xml.read(body))
         return false;
-    const QDomNode codeNode = ChildAt(root, 0).firstChild();
-    if (codeNode.isNull())
+    const int root = xml.root();
+    const int codeNode = xml.firstChild(xml.childAt(root, 0));
+    if (codeNode < 0)
         return false;
     bool ok = false;
-    const qint64 code = codeFromText(NodeText(codeNode), &ok);
+    const qint64 code = codeFromText(xml.text(codeNode), &ok);
     if (!ok)
         return false;
     reply->hasMessage = true;
     reply->message = codeMessage(code);
 
-    const QDomNode countNode = ChildAt(root, 2).firstChild();
-    if (countNode.isNull())
+    const int countNode = xml.firstChild(xml.childAt(root, 2));
+    if (countNode < 0)
         return false;
     reply->hasCount = true;
-    reply->countText = TrimBlanks(NodeText(countNode));
+    reply->countText = TrimBlanks(xml.text(countNode));
     const qint64 count = ParseWholeNumber(reply->countText, &ok);
     if (!ok)
         return false;
-    const QDomNode list = ChildAt(root, 3);
-    if (list.isNull())
+    const int list = xml.childAt(root, 3);
+    if (list < 0)
         return false;
-    // A count beyond the list is a missing node: nothing is listed.
-    if (count > list.childNodes().size())
-        return false;
+    // The items one after the other; a count beyond the list is a missing
+    // node, and then nothing is listed.
     QList<ReceivedSms> items;
-    for (qint64 i = 0; i < count; ++i) {
-        const QDomNode item = ChildAt(list, static_cast<int>(i));
-        const QDomNode number = ChildAt(item, 1);
-        const QDomNode time = ChildAt(item, 5);
-        const QDomNode text = ChildAt(item, 4);
-        if (number.isNull() || time.isNull() || text.isNull())
+    int item = xml.firstChild(list);
+    for (qint64 i = 0; i < count; ++i, item = xml.nextSibling(item)) {
+        if (item < 0)
             return false;
-        items.append({NodeText(number), NodeText(time), NodeText(text)});
+        const int number = xml.childAt(item, 1);
+        const int text = xml.childAt(item, 4);
+        const int time = xml.childAt(item, 5);
+        if (number < 0 || time < 0 || text < 0)
+            return false;
+        items.append({xml.text(number), xml.text(time), xml.text(text)});
     }
     reply->messages = items;
     return true;
@@ -229,21 +328,22 @@ QString SmsBatchSendId()
                           QStringLiteral("70227FF1-0CB7-40F1-B0C7-214C2C275DD6"));
 }
 
-SmsGatewayClient::SmsGatewayClient(QString baseUrl, QString batchSendId, int timeoutMs)
-    : m_base(std::move(baseUrl)), m_batchId(std::move(batchSendId)), m_timeoutMs(timeoutMs)
+SmsGatewayClient::SmsGatewayClient(QString baseUrl, QString batchSendId, int timeoutMs, qint64 maxReplyBytes)
+    : m_base(std::move(baseUrl)), m_batchId(std::move(batchSendId)), m_timeoutMs(timeoutMs),
+      m_maxReplyBytes(maxReplyBytes)
 {
     while (m_base.endsWith(u'/'))
         m_base.chop(1);
 }
 
-QByteArray SmsGatewayClient::balanceBody(const SmsAccount& a) const
+QByteArray SmsGatewayClient::balanceBody(const SmsGatewayAccount& a) const
 {
     return encodeFormBody({{"UserId", AnsiBytes(a.userId)},
                            {"Password", AnsiBytes(a.password)},
                            {"BizType", AnsiBytes(a.bizType)}});
 }
 
-QByteArray SmsGatewayClient::sendBody(const SmsAccount& a, const QString& text, const QString& number) const
+QByteArray SmsGatewayClient::sendBody(const SmsGatewayAccount& a, const QString& text, const QString& number) const
 {
     return encodeFormBody({{"UserId", AnsiBytes(a.userId)},
                            {"Password", AnsiBytes(a.password)},
@@ -256,19 +356,28 @@ QByteArray SmsGatewayClient::sendBody(const SmsAccount& a, const QString& text, 
                            {"WapURL", {}}});
 }
 
-QByteArray SmsGatewayClient::queryBody(const SmsAccount& a, const QString& isSaveCopy) const
+QByteArray SmsGatewayClient::queryBody(const SmsGatewayAccount& a, const QString& isSaveCopy) const
 {
     return encodeFormBody({{"UserId", AnsiBytes(a.userId)},
                            {"Password", AnsiBytes(a.password)},
                            {"IsSaveCopy", AnsiBytes(isSaveCopy)}});
 }
 
+namespace {
+// Where the password may go again: the gateway's own scheme, host and port.
+bool SameOrigin(const QUrl& a, const QUrl& b)
+{
+    const int defaultPort = a.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80;
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(defaultPort) == b.port(defaultPort);
+}
+}  // namespace
+
 bool SmsGatewayClient::post(const char* path, const QByteArray& body, QByteArray* replyBody) const
 {
     const QUrl url(m_base + QLatin1String(path));
     if (!url.isValid() || url.host().isEmpty())
         return false;
-    const QString host = url.host();
 
     // A client of its own per call: no cookie or connection outlives it.
     QNetworkAccessManager manager;
@@ -281,27 +390,58 @@ bool SmsGatewayClient::post(const char* path, const QByteArray& body, QByteArray
     request.setMaximumRedirectsAllowed(15);
 
     QNetworkReply* reply = manager.post(request, body);
-    // The body carries the password: follow a redirect only to the same host.
-    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, host](const QUrl& to) {
-        if (to.host().compare(host, Qt::CaseInsensitive) == 0)
+    QByteArray received;
+    bool refused = false;  // too long, or past the deadline
+    const auto refuse = [&] {
+        refused = true;
+        reply->abort();
+    };
+    // The body carries the password: a redirect is followed only to the
+    // gateway's own scheme, host and port.
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [&](const QUrl& to) {
+        received.clear();
+        if (SameOrigin(url, to))
             emit reply->redirectAllowed();
         else
-            reply->abort();
+            refuse();
     });
+    // The reply is taken as it arrives, and never beyond the limit.
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
+        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > m_maxReplyBytes)
+            refuse();
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
+        received += reply->read(m_maxReplyBytes + 1 - received.size());
+        if (received.size() > m_maxReplyBytes)
+            refuse();
+    });
+    // One deadline for the whole exchange: a server that answers a byte at
+    // a time keeps no call beyond it.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, reply, refuse);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
+    if (!reply->isFinished()) {
+        deadline.start(m_timeoutMs);
         loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    deadline.stop();
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const bool ok = reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
-    if (ok)
-        *replyBody = reply->readAll();
+    bool ok = !refused && reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
+    if (ok) {
+        received += reply->read(m_maxReplyBytes + 1 - received.size());
+        ok = received.size() <= m_maxReplyBytes;
+    }
+    QObject::disconnect(reply, nullptr, nullptr, nullptr);
     delete reply;
+    if (ok)
+        *replyBody = received;
     return ok;
 }
 
-SmsResult<BalanceReply> SmsGatewayClient::GetBalance(const SmsAccount& account) const
+SmsResult<BalanceReply> SmsGatewayClient::GetBalance(const SmsGatewayAccount& account) const
 {
     SmsResult<BalanceReply> r;
     if (!IsInternetConnected()) {
@@ -314,7 +454,7 @@ SmsResult<BalanceReply> SmsGatewayClient::GetBalance(const SmsAccount& account) 
     return r;
 }
 
-SmsResult<SendReply> SmsGatewayClient::SendEx(const SmsAccount& account, const QString& text,
+SmsResult<SendReply> SmsGatewayClient::SendEx(const SmsGatewayAccount& account, const QString& text,
                                               const QString& number) const
 {
     SmsResult<SendReply> r;
@@ -328,7 +468,7 @@ SmsResult<SendReply> SmsGatewayClient::SendEx(const SmsAccount& account, const Q
     return r;
 }
 
-SmsResult<QueryReply> SmsGatewayClient::QuerySmsEx(const SmsAccount& account, const QString& isSaveCopy) const
+SmsResult<QueryReply> SmsGatewayClient::QuerySmsEx(const SmsGatewayAccount& account, const QString& isSaveCopy) const
 {
     SmsResult<QueryReply> r;
     if (!IsInternetConnected()) {

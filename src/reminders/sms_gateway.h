@@ -12,11 +12,13 @@ inline QString SmsUserId;
 inline QString SmsPassword;
 inline QString SmsBizType;
 
-struct SmsAccount {
+// The account as the gateway calls take it (the settings page keeps its own
+// record of the sms_pz row).
+struct SmsGatewayAccount {
     QString userId;
     QString password;
     QString bizType;
-    static SmsAccount current() { return {SmsUserId, SmsPassword, SmsBizType}; }
+    static SmsGatewayAccount current() { return {SmsUserId, SmsPassword, SmsBizType}; }
 };
 
 // --- the request body ---------------------------------------------------------
@@ -47,6 +49,10 @@ struct BalanceReply {
     QString balanceText;  // the text of the root's first child node (filled when present)
     QString message;      // the code's message (valid when ok)
 };
+// Every parse below fails on a body that is not well-formed XML or nests
+// elements deeper than kMaxXmlDepth, and reads in time linear in the body.
+inline constexpr int kMaxXmlDepth = 64;
+
 // False when the body is not XML, the node is missing or the text is not a
 // whole number; balanceText is filled whenever the node was found.
 bool parseBalance(const QByteArray& body, BalanceReply* reply);
@@ -95,22 +101,26 @@ struct SmsResult {
 QString SmsGatewayAddress();
 QString SmsBatchSendId();
 
+// The largest reply a call reads; a longer one fails the call unread.
+inline constexpr qint64 kMaxSmsReplyBytes = 16 * 1024 * 1024;
+
 class SmsGatewayClient {
 public:
     // baseUrl like "http://host:8080" (no trailing slash needed); timeoutMs is
-    // the inactivity time-out of one request.
+    // the deadline of one whole call (connecting, redirects and the reply);
+    // a reply longer than maxReplyBytes fails the call.
     explicit SmsGatewayClient(QString baseUrl = SmsGatewayAddress(), QString batchSendId = SmsBatchSendId(),
-                              int timeoutMs = 30000);
+                              int timeoutMs = 30000, qint64 maxReplyBytes = kMaxSmsReplyBytes);
 
-    SmsResult<BalanceReply> GetBalance(const SmsAccount& account) const;
-    SmsResult<SendReply> SendEx(const SmsAccount& account, const QString& text, const QString& number) const;
+    SmsResult<BalanceReply> GetBalance(const SmsGatewayAccount& account) const;
+    SmsResult<SendReply> SendEx(const SmsGatewayAccount& account, const QString& text, const QString& number) const;
     // isSaveCopy "0" or "1".
-    SmsResult<QueryReply> QuerySmsEx(const SmsAccount& account, const QString& isSaveCopy) const;
+    SmsResult<QueryReply> QuerySmsEx(const SmsGatewayAccount& account, const QString& isSaveCopy) const;
 
     // The request bodies, built here so they can be checked without a server.
-    QByteArray balanceBody(const SmsAccount& account) const;
-    QByteArray sendBody(const SmsAccount& account, const QString& text, const QString& number) const;
-    QByteArray queryBody(const SmsAccount& account, const QString& isSaveCopy) const;
+    QByteArray balanceBody(const SmsGatewayAccount& account) const;
+    QByteArray sendBody(const SmsGatewayAccount& account, const QString& text, const QString& number) const;
+    QByteArray queryBody(const SmsGatewayAccount& account, const QString& isSaveCopy) const;
 
     static const char* const kBalancePath;
     static const char* const kSendPath;
@@ -123,4 +133,5 @@ private:
     QString m_base;
     QString m_batchId;
     int m_timeoutMs;
+    qint64 m_maxReplyBytes;
 };

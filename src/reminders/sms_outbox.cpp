@@ -1,11 +1,15 @@
 #include "reminders/sms_outbox.h"
 
+#include <QAtomicInteger>
+#include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QVariant>
 #include <exception>
 
+#include "data/catalogue_save.h"
 #include "data/data_module.h"
-#include "reminders/sms_gateway.h"
+#include "data/row_write.h"
+#include "reminders/reminder_model.h"
 
 namespace {
 TDataModule5* Dm(TDataModule5* dm) { return dm ? dm : DataModule5; }
@@ -81,19 +85,32 @@ QString AddOutboxRow(const QString& hyid, const QString& hyname, const QString& 
     });
 }
 
-QString UpdateOutboxText(qint64 id, const QString& phone, const QString& text, TDataModule5* dm)
+namespace {
+QString OutboxGoneText() { return GoneText(QStringLiteral("该短信")); }
+
+QString SaveOutboxFields(qint64 id, const QList<FieldEdit>& edits)
 {
-    return Attempt([&] {
-        Dm(dm)->Exec(QStringLiteral("UPDATE sms_temp SET hyphone=?, smsnr=? WHERE id=?"), {phone, text, id});
-    });
+    const SaveResult r =
+        SaveInTransaction([&] { return UpdateChangedFields("sms_temp", "id", id, edits, OutboxGoneText()); });
+    return r.message;
+}
+}  // namespace
+
+QString UpdateOutboxText(const OutboxRow& loaded, const QString& phone, const QString& text)
+{
+    return SaveOutboxFields(loaded.id, {{"hyphone", QStringLiteral("会员手机"), loaded.hyphone, phone, phone != loaded.hyphone},
+                                        {"smsnr", QStringLiteral("发送内容"), loaded.smsnr, text, text != loaded.smsnr}});
 }
 
-QString StoreOutboxEdits(const OutboxRow& r, TDataModule5* dm)
+QString StoreOutboxEdits(const OutboxRow& loaded, const OutboxRow& edited)
 {
-    return Attempt([&] {
-        Dm(dm)->Exec(QStringLiteral("UPDATE sms_temp SET ifsend=?, hyid=?, hyname=?, hyphone=?, smsnr=? WHERE id=?"),
-                     {r.ifsend ? 1 : 0, r.hyid, r.hyname, r.hyphone, r.smsnr, r.id});
-    });
+    return SaveOutboxFields(
+        loaded.id,
+        {{"ifsend", QStringLiteral("选择"), loaded.ifsend ? 1 : 0, edited.ifsend ? 1 : 0, edited.ifsend != loaded.ifsend},
+         {"hyid", QStringLiteral("会员编号"), loaded.hyid, edited.hyid, edited.hyid != loaded.hyid},
+         {"hyname", QStringLiteral("会员名称"), loaded.hyname, edited.hyname, edited.hyname != loaded.hyname},
+         {"hyphone", QStringLiteral("会员手机"), loaded.hyphone, edited.hyphone, edited.hyphone != loaded.hyphone},
+         {"smsnr", QStringLiteral("发送内容"), loaded.smsnr, edited.smsnr, edited.smsnr != loaded.smsnr}});
 }
 
 QString DeleteOutboxRow(qint64 id, TDataModule5* dm)
@@ -119,4 +136,89 @@ void LoadSmsAccount(TDataModule5* dm)
     SmsUserId = q.value(0).toString();
     SmsPassword = q.value(1).toString();
     SmsBizType = q.value(2).toString();
+}
+
+QString OutboxClaimText() { return QStringLiteral("正在发送，未收到网关应答"); }
+
+namespace {
+// A marker no other claim has: a number drawn once for this program, and a
+// count of its claims.
+QString NewClaimMarker()
+{
+    static const quint32 program = QRandomGenerator::system()->generate();
+    static QAtomicInteger<quint32> claims;
+    return OutboxClaimText() + QStringLiteral(" #%1-%2").arg(program, 8, 16, QLatin1Char('0')).arg(++claims);
+}
+}  // namespace
+
+QString ClaimOutboxRow(qint64 id, OutboxClaim* claim, bool* claimed, TDataModule5* dm)
+{
+    *claimed = false;
+    // An unticked row takes no write lock; a ticked one is read again under it.
+    const QVariant tick = Dm(dm)->Scalar(QStringLiteral("SELECT ifsend FROM sms_temp WHERE id = ?"), {id});
+    if (tick.isValid() && tick.toLongLong() == 0)
+        return {};
+    return Attempt([&] {
+        Transaction t(Dm(dm));
+        bool ticked = false;
+        OutboxClaim c;
+        Dm(dm)->ForEachRow(QStringLiteral("SELECT ifsend, hyphone, smsnr, errmsg FROM sms_temp WHERE id = ?"), {id},
+                           [&](const QSqlQuery& q) {
+                               ticked = q.value(0).toLongLong() != 0;
+                               c.hyphone = q.value(1).toString();
+                               c.smsnr = q.value(2).toString();
+                               c.errmsgBefore = q.value(3);
+                           });
+        if (!ticked)
+            return;  // gone, or not ticked (any more)
+        c.id = id;
+        c.marker = NewClaimMarker();
+        if (Dm(dm)->Exec(QStringLiteral("UPDATE sms_temp SET ifsend=0, errmsg=? WHERE id=? AND ifsend<>0"),
+                         {c.marker, id}) != 1)
+            return;
+        t.commit();
+        *claim = c;
+        *claimed = true;
+    });
+}
+
+QString ReleaseOutboxClaim(const OutboxClaim& claim, TDataModule5* dm)
+{
+    return Attempt([&] {
+        Dm(dm)->Exec(QStringLiteral("UPDATE sms_temp SET ifsend=1, errmsg=? WHERE id=? AND errmsg=?"),
+                     {claim.errmsgBefore, claim.id, claim.marker});
+    });
+}
+
+void SendOutboxRows(const QList<qint64>& ids, const SmsGatewayClient& client, const SmsGatewayAccount& account,
+                    const OutboxRunHooks& hooks, TDataModule5* dm)
+{
+    const auto storeFailed = [&](const QString& error) {
+        if (!error.isEmpty() && hooks.storeFailed)
+            hooks.storeFailed(error);
+    };
+    int done = 0;
+    for (qint64 id : ids) {
+        if (hooks.beforeRow)
+            hooks.beforeRow();
+        OutboxClaim claim;
+        bool claimed = false;
+        const QString error = ClaimOutboxRow(id, &claim, &claimed, dm);
+        storeFailed(error);
+        if (error.isEmpty() && claimed) {
+            const auto r = client.SendEx(account, claim.smsnr, claim.hyphone);
+            if (r.ok()) {
+                // Committed at once: a delivered message must never be rolled back and re-sent.
+                storeFailed(RecordSendResult(id, ParseWholeNumber(r.reply.resultText), r.reply.message, dm));
+            } else {
+                // Ticked again before the message is shown: no write waits on the operator.
+                const QString released = ReleaseOutboxClaim(claim, dm);
+                if (hooks.callFailed)
+                    hooks.callFailed(r.failure);
+                storeFailed(released);
+            }
+        }
+        if (hooks.afterRow)
+            hooks.afterRow(++done);
+    }
 }

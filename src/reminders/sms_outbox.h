@@ -4,6 +4,10 @@
 // once; a sending run records every row's result as soon as it is known.
 #include <QList>
 #include <QString>
+#include <QVariant>
+#include <functional>
+
+#include "reminders/sms_gateway.h"
 
 class TDataModule5;
 
@@ -33,13 +37,51 @@ inline constexpr qint64 kOutboxWaiting = 99;
 // The functions below return the error text, empty on success.
 QString AddOutboxRow(const QString& hyid, const QString& hyname, const QString& phone, const QString& text,
                      TDataModule5* dm = nullptr);
-// Changes only the number and the text.
-QString UpdateOutboxText(qint64 id, const QString& phone, const QString& text, TDataModule5* dm = nullptr);
-// Stores what was edited in the grid: the tick, card, name, number and text.
-QString StoreOutboxEdits(const OutboxRow& row, TDataModule5* dm = nullptr);
+// "修改": the number and the text typed for a row as this counter read it
+// (loaded). Only what differs from loaded is written; a field that another
+// counter changed meanwhile is refused, and a row gone meanwhile fails.
+QString UpdateOutboxText(const OutboxRow& loaded, const QString& phone, const QString& text);
+// Stores the cells edited in the grid (the tick, card, name, number, text):
+// those where edited differs from loaded, under the same rule.
+QString StoreOutboxEdits(const OutboxRow& loaded, const OutboxRow& edited);
 QString DeleteOutboxRow(qint64 id, TDataModule5* dm = nullptr);
 // A message the gateway answered for: its state, message and no tick.
 QString RecordSendResult(qint64 id, qint64 strle, const QString& errmsg, TDataModule5* dm = nullptr);
+
+// --- the sending run ---------------------------------------------------------------
+
+// A row taken for sending by one run: unticked, its errmsg holding this
+// claim's marker, so that no other run (at this counter or another) sends it
+// too. A run that ends without an answer (a crash) leaves the row unticked
+// with the marker: it is not sent again until the operator ticks it.
+struct OutboxClaim {
+    qint64 id = 0;
+    QString marker;       // written into errmsg by the claim, unique to it
+    QVariant errmsgBefore;  // errmsg as it was, put back when the call fails
+    QString hyphone;      // the number and text as they were claimed
+    QString smsnr;
+};
+// The errmsg of a claimed row starts with this text.
+QString OutboxClaimText();
+// Reads row id fresh and, when it is ticked, claims it, in one transaction.
+// *claimed false when the row is gone or not ticked (another run has it).
+// Returns the error text, empty on success.
+QString ClaimOutboxRow(qint64 id, OutboxClaim* claim, bool* claimed, TDataModule5* dm = nullptr);
+// After a failed call: the row ticked again with its earlier errmsg, unless
+// the claim is no longer this one's.
+QString ReleaseOutboxClaim(const OutboxClaim& claim, TDataModule5* dm = nullptr);
+
+// What a run tells its form as it goes.
+struct OutboxRunHooks {
+    std::function<void()> beforeRow;            // before each row is read
+    std::function<void(int done)> afterRow;     // rows done so far, counting unticked ones
+    std::function<void(SmsFailure)> callFailed; // a call failed: the row is ticked again
+    std::function<void(const QString&)> storeFailed;  // a statement failed
+};
+// Sends the ticked rows among ids, in their order: each row is claimed, sent,
+// and its answer recorded and committed before the next.
+void SendOutboxRows(const QList<qint64>& ids, const SmsGatewayClient& client, const SmsGatewayAccount& account,
+                    const OutboxRunHooks& hooks, TDataModule5* dm = nullptr);
 
 // sms_pz into SmsUserId, SmsPassword, SmsBizType; an absent row keeps them.
 void LoadSmsAccount(TDataModule5* dm = nullptr);

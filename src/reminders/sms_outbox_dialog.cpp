@@ -38,28 +38,44 @@ void OutboxModel::setRows(QList<OutboxRow> rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
-    m_dirty = QList<bool>(m_rows.size(), false);
+    m_loaded = m_rows;
     endResetModel();
 }
 
 QString OutboxModel::submitRow(int row)
 {
-    if (row < 0 || row >= m_rows.size() || !m_dirty[row])
+    if (row < 0 || row >= m_rows.size())
         return {};
-    const QString error = StoreOutboxEdits(m_rows[row]);
+    const OutboxRow& edited = m_rows[row];
+    const OutboxRow& loaded = m_loaded[row];
+    if (edited.ifsend == loaded.ifsend && edited.hyid == loaded.hyid && edited.hyname == loaded.hyname &&
+        edited.hyphone == loaded.hyphone && edited.smsnr == loaded.smsnr)
+        return {};
+    const QString error = StoreOutboxEdits(loaded, edited);
     if (error.isEmpty())
-        m_dirty[row] = false;
+        m_loaded[row] = edited;
+    else
+        reloadRow(row);
     return error;
 }
 
 QString OutboxModel::submitAll()
 {
+    QString first;
     for (int i = 0; i < m_rows.size(); ++i) {
         const QString error = submitRow(i);
-        if (!error.isEmpty())
-            return error;
+        if (first.isEmpty())
+            first = error;
     }
-    return {};
+    return first;
+}
+
+void OutboxModel::reloadRow(int row)
+{
+    OutboxRow fresh;
+    m_rows[row] = ReadOutboxRow(m_rows[row].id, &fresh) ? fresh : m_loaded[row];
+    m_loaded[row] = m_rows[row];
+    emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
 }
 
 int OutboxModel::rowCount(const QModelIndex& parent) const
@@ -115,7 +131,6 @@ bool OutboxModel::setData(const QModelIndex& index, const QVariant& value, int r
     } else {
         return false;
     }
-    m_dirty[index.row()] = true;
     emit dataChanged(index, index, {role});
     return true;
 }
@@ -416,6 +431,15 @@ void TFrmSendSMS::DBGridEh1CellClick(const QModelIndex& index)
     MemNote->setPlainText(TrimBlanks(r.smsnr));
 }
 
+bool TFrmSendSMS::storeGridEdits()
+{
+    const QString error = m_outbox->submitAll();
+    if (error.isEmpty())
+        return true;
+    failed(error);
+    return false;
+}
+
 bool TFrmSendSMS::typedMessage(QString& phone, QString& text)
 {
     phone = TrimBlanks(bsSkinEdit1->text());
@@ -434,7 +458,7 @@ bool TFrmSendSMS::typedMessage(QString& phone, QString& text)
 void TFrmSendSMS::bsSkinXFormButton7Click()
 {
     QString phone, text;
-    if (!typedMessage(phone, text))
+    if (!typedMessage(phone, text) || !storeGridEdits())
         return;
     const QString error = AddOutboxRow(QStringLiteral(""), QStringLiteral(""), phone, text);
     if (!error.isEmpty()) {
@@ -448,12 +472,12 @@ void TFrmSendSMS::bsSkinXFormButton7Click()
 void TFrmSendSMS::bsSkinXFormButton2Click()
 {
     QString phone, text;
-    if (!typedMessage(phone, text))
+    if (!typedMessage(phone, text) || !storeGridEdits())
         return;
     const int row = currentRow();
     if (row < 0)
         return;
-    const QString error = UpdateOutboxText(m_outbox->rows().at(row).id, phone, text);
+    const QString error = UpdateOutboxText(m_outbox->rows().at(row), phone, text);
     if (!error.isEmpty()) {
         failed(error);
         return;
@@ -464,7 +488,7 @@ void TFrmSendSMS::bsSkinXFormButton2Click()
 void TFrmSendSMS::bsSkinXFormButton3Click()
 {
     const int row = currentRow();
-    if (m_outbox->rowCount() == 0 || row < 0)
+    if (m_outbox->rowCount() == 0 || row < 0 || !storeGridEdits())
         return;
     if (!ConfirmOkCancel(this, QStringLiteral("提示"), QStringLiteral("您确认删除选中的信息吗？")))
         return;
@@ -535,6 +559,8 @@ void TFrmSendSMS::bsSkinXFormButton11Click()
         ShowMessage(this, QStringLiteral("错误"), QStringLiteral("请先维护会员联系电话！"));
         return;
     }
+    if (!storeGridEdits())
+        return;
     const QString error = AddOutboxRow(TrimBlanks(r.value(0).toString()), TrimBlanks(r.value(1).toString()), phone,
                                        TrimBlanks(MemNote->toPlainText()));
     if (!error.isEmpty()) {
@@ -551,11 +577,8 @@ void TFrmSendSMS::bsSkinXFormButton4Click()
 {
     if (m_running)
         return;  // one run at a time
-    const QString pending = m_outbox->submitAll();
-    if (!pending.isEmpty()) {
-        failed(pending);
+    if (!storeGridEdits())
         return;
-    }
     if (!IsInternetConnected()) {
         showGatewayFailure(SmsFailure::Offline);
         return;
@@ -576,29 +599,20 @@ void TFrmSendSMS::bsSkinXFormButton4Click()
     bsSkinGauge1->setValue(0);
     bsSkinGauge1->show();
 
-    const SmsGatewayClient client = makeClient();
-    const SmsAccount account = SmsAccount::current();
-    int counter = 1;
-    for (qint64 id : std::as_const(ids)) {
-        QCoreApplication::processEvents();
-        OutboxRow row;
-        if (ReadOutboxRow(id, &row) && row.ifsend) {
-            const auto r = client.SendEx(account, row.smsnr, row.hyphone);
-            if (r.ok()) {
-                // Committed at once: a delivered message must never be rolled back and re-sent.
-                const QString error = RecordSendResult(id, ParseWholeNumber(r.reply.resultText), r.reply.message);
-                if (!error.isEmpty())
-                    failed(error);
-            } else {
-                showGatewayFailure(r.failure);
-            }
-        }
-        bsSkinGauge1->setValue(counter++);
-    }
+    OutboxRunHooks hooks;
+    hooks.beforeRow = [] { QCoreApplication::processEvents(); };
+    hooks.afterRow = [this](int done) { bsSkinGauge1->setValue(done); };
+    hooks.callFailed = [this](SmsFailure f) { showGatewayFailure(f); };
+    hooks.storeFailed = [this](const QString& error) { failed(error); };
+    SendOutboxRows(ids, makeClient(), SmsGatewayAccount::current(), hooks);
     ShowMessage(this, QStringLiteral("提示"), QStringLiteral("发送完成！"));
     for (QPushButton* b : locked)
         b->setEnabled(true);
     bsSkinGauge1->hide();
+    // A tick changed in the grid during the run is kept, not dropped by the reopening.
+    const QString error = m_outbox->submitAll();
+    if (!error.isEmpty())
+        failed(error);
     openOutbox(OutboxView::All);
     m_running = false;
     if (m_closeWanted) {
@@ -640,7 +654,7 @@ void TFrmSendSMS::keyPressEvent(QKeyEvent* e)
 
 void TFrmSendSMS::bsSkinXFormButton5Click()
 {
-    const auto r = makeClient().GetBalance(SmsAccount::current());
+    const auto r = makeClient().GetBalance(SmsGatewayAccount::current());
     if (r.ok() || !r.reply.balanceText.isEmpty())
         bsSkinEdit5->setText(r.reply.balanceText);
     if (r.ok())
@@ -652,7 +666,7 @@ void TFrmSendSMS::bsSkinXFormButton5Click()
 void TFrmSendSMS::bsSkinXFormButton14Click()
 {
     const QString keep = bsSkinCheckRadioBox5->isChecked() ? QStringLiteral("0") : QStringLiteral("1");
-    const auto r = makeClient().QuerySmsEx(SmsAccount::current(), keep);
+    const auto r = makeClient().QuerySmsEx(SmsGatewayAccount::current(), keep);
     if (r.reply.hasMessage)
         lblReceiveMessage->setText(r.reply.message);
     if (r.reply.hasCount)

@@ -23,7 +23,8 @@ class QTabWidget;
 
 // The outbox grid's rows, read before the model is attached. The tick and
 // the card, name, number and text cells are edited in place and stored when
-// the row is left, on "保存" and before a sending run.
+// the row is left, on "保存" and before anything else is written; only the
+// edited cells are stored (another counter may have changed or sent the row).
 class OutboxModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -32,8 +33,10 @@ public:
 
     void setRows(QList<OutboxRow> rows);
     const QList<OutboxRow>& rows() const { return m_rows; }
-    // Stores the row's pending edits; the error text, empty when none.
+    // Stores the row's pending edits; the error text, empty when none. When
+    // they cannot be stored, the row shows what the database holds again.
     QString submitRow(int row);
+    // Stores every row's pending edits; the first error text.
     QString submitAll();
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -44,8 +47,11 @@ public:
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
 
 private:
+    // Shows row as the database holds it now (as read when it is gone).
+    void reloadRow(int row);
+
     QList<OutboxRow> m_rows;
-    QList<bool> m_dirty;
+    QList<OutboxRow> m_loaded;  // as read, the base of each row's edits
 };
 
 class TFrmSendSMS : public QDialog {
@@ -125,6 +131,9 @@ private:
     // The phone number and text typed for an outbox row, trimmed; false (after
     // saying which is missing) when either is blank.
     bool typedMessage(QString& phone, QString& text);
+    // Stores the grid's pending edits before another write; false (after
+    // saying why) when they could not be stored.
+    bool storeGridEdits();
     void failed(const QString& error);
     void showGatewayFailure(SmsFailure f);
     // Lists the members of sql in the picker, the first one current.

@@ -1,6 +1,8 @@
 // The SMS gateway client against a loopback HTTP server started by the test.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include "app/network_presence.h"
 #include "fake_sms_gateway.h"
 #include "qt_print.h"
@@ -29,12 +31,25 @@ QByteArray QueryReplyXml(const QByteArray& count, int items)
            "</count>\n  <list>" + list + "\n  </list>\n</r>\n";
 }
 
+// <int>inner</int> inside depth - 1 elements: depth elements in all.
+QByteArray Nested(int depth, const QByteArray& inner)
+{
+    QByteArray out;
+    out.reserve(depth * 7 + inner.size());
+    for (int i = 1; i < depth; ++i)
+        out += "<a>";
+    out += "<int>" + inner + "</int>";
+    for (int i = 1; i < depth; ++i)
+        out += "</a>";
+    return out;
+}
+
 }  // namespace
 
 TEST(SmsBodyTest, BodiesFollowTheByteRules)
 {
     const SmsGatewayClient client(QStringLiteral("http://127.0.0.1:1"), kGuid);
-    const SmsAccount account{QStringLiteral("u1"), QStringLiteral("p w"), QStringLiteral("01")};
+    const SmsGatewayAccount account{QStringLiteral("u1"), QStringLiteral("p w"), QStringLiteral("01")};
     EXPECT_EQ(client.sendBody(account, QStringLiteral(" 你好 A&B=C+D-1. "), QStringLiteral(" 13800138000 ")),
               QByteArray("UserId=u1&&Password=p+w&&MsgContent=%E4%BD%A0%E5%A5%BD+A%26B%3DC%2BD%2D1%2E&&"
                          "DestNumber=13800138000&&SendTime=&&SubNumber=&&BatchSendID=0F1E2D3C%2D4B5A%2D6978%2D"
@@ -95,7 +110,7 @@ protected:
 
     FakeSmsGateway server;
     bool online = true;
-    SmsAccount account{QStringLiteral("u1"), QStringLiteral("p w"), QStringLiteral("01")};
+    SmsGatewayAccount account{QStringLiteral("u1"), QStringLiteral("p w"), QStringLiteral("01")};
 };
 
 TEST_F(SmsGatewayTest, SendExPostsTheFormToItsPath)
@@ -124,6 +139,11 @@ TEST_F(SmsGatewayTest, RepliesOfEachCall)
         {"<?xml version=\"1.0\" encoding=\"utf-8\"?><int>500</int>", true, "500", "调用成功"},
         {"<?xml version=\"1.0\" encoding=\"utf-8\"?><int>-1</int>", true, "-1", "用户代码或密码为空"},
         {"<int>abc</int>", false, "abc", ""},  // shown, then the call fails
+        {"<int><![CDATA[ 42 ]]></int>", true, "42", "调用成功"},
+        {"<int>&#53;0&#48;</int>", true, "500", "调用成功"},
+        // An element's text is all the text within it, at the deepest nesting read.
+        {Nested(kMaxXmlDepth, "9"), true, "9", "调用成功"},
+        {Nested(kMaxXmlDepth + 1, "9"), false, "", ""},
     };
     for (const BalanceCase& c : balances) {
         server.script(kBalance, {FakeReply::xml(c.body)});
@@ -223,6 +243,47 @@ TEST_F(SmsGatewayTest, NetworkFailures)
     EXPECT_FALSE(server.requests().last().headers.contains("cookie"));
 }
 
+// Whatever a server answers, a call ends within its deadline with the network
+// failure, reading no more than the reply limit and nesting no deeper than the
+// depth limit; long lists are read in linear time.
+TEST_F(SmsGatewayTest, HostileRepliesEndInTheNetworkFailure)
+{
+    QElapsedTimer clock;
+    for (int depth : {80000, 160000}) {
+        server.script(kBalance, {FakeReply::xml(Nested(depth, "500"))});
+        clock.start();
+        EXPECT_EQ(client().GetBalance(account).failure, SmsFailure::Network) << depth;
+        EXPECT_LT(clock.elapsed(), 2000) << depth;
+    }
+
+    // A byte every 60 ms would take about 3 s; the call's deadline is 300 ms.
+    server.script(kSend, {FakeReply::trickle(SendReplyXml("0"), 60)});
+    clock.start();
+    EXPECT_EQ(client().SendEx(account, QStringLiteral("x"), QStringLiteral("1")).failure, SmsFailure::Network);
+    EXPECT_LT(clock.elapsed(), 1500);
+
+    // The reply limit, to the byte; the default limit holds without a test's setting.
+    const QByteArray head = "<int>500</int><!--";
+    const QByteArray fits = head + QByteArray(4096 - head.size() - 3, 'x') + "-->";
+    ASSERT_EQ(fits.size(), 4096);
+    const QByteArray over = head + QByteArray(4097 - head.size() - 3, 'x') + "-->";
+    server.script(kBalance, {FakeReply::xml(fits), FakeReply::xml(over)});
+    const SmsGatewayClient limited(server.baseUrl(), kGuid, 2000, 4096);
+    EXPECT_TRUE(limited.GetBalance(account).ok());
+    EXPECT_EQ(limited.GetBalance(account).failure, SmsFailure::Network);
+    server.script(kBalance, {FakeReply::xml(head + QByteArray(kMaxSmsReplyBytes, 'x') + "-->")});
+    EXPECT_EQ(SmsGatewayClient(server.baseUrl(), kGuid, 5000).GetBalance(account).failure, SmsFailure::Network);
+
+    // 32,000 received messages in one reply: read whole, in order, quickly.
+    server.script(kQuery, {FakeReply::xml(QueryReplyXml("32000", 32000))});
+    clock.start();
+    const auto q = SmsGatewayClient(server.baseUrl(), kGuid, 20000).QuerySmsEx(account, QStringLiteral("1"));
+    ASSERT_TRUE(q.ok());
+    EXPECT_LT(clock.elapsed(), 5000);
+    ASSERT_EQ(q.reply.messages.size(), 32000);
+    EXPECT_EQ(q.reply.messages.last().text, QStringLiteral("你好32000"));
+}
+
 TEST_F(SmsGatewayTest, RedirectsOnlyToTheSameHost)
 {
     const QByteArray other = "/moved/GetBalance";
@@ -233,10 +294,25 @@ TEST_F(SmsGatewayTest, RedirectsOnlyToTheSameHost)
     EXPECT_EQ(r.reply.balanceText, QStringLiteral("7"));
     EXPECT_EQ(server.requestCount(other), 1);
 
-    // Another host name for the same server: the password does not go there.
+    // The password goes again only to the gateway's scheme, host and port.
+    FakeSmsGateway otherPort;
+    ASSERT_TRUE(otherPort.start());
     const QByteArray elsewhere = "/elsewhere/SendEx";
-    server.script(kSend, {FakeReply::redirect(307, "http://localhost:" + QByteArray::number(server.port()) + elsewhere)});
-    server.script(elsewhere, {FakeReply::xml(SendReplyXml("0"))});
-    EXPECT_EQ(client().SendEx(account, QStringLiteral("x"), QStringLiteral("1")).failure, SmsFailure::Network);
-    EXPECT_EQ(server.requestCount(elsewhere), 0);
+    const QByteArray port = QByteArray::number(server.port());
+    const struct {
+        const char* what;
+        QByteArray location;
+    } cases[] = {
+        {"another host name", "http://localhost:" + port + elsewhere},
+        {"another port", otherPort.baseUrl().toUtf8() + elsewhere},
+        {"another scheme", "https://127.0.0.1:" + port + elsewhere},
+    };
+    for (const auto& c : cases) {
+        server.script(kSend, {FakeReply::redirect(307, c.location)});
+        server.script(elsewhere, {FakeReply::xml(SendReplyXml("0"))});
+        otherPort.script(elsewhere, {FakeReply::xml(SendReplyXml("0"))});
+        EXPECT_EQ(client().SendEx(account, QStringLiteral("x"), QStringLiteral("1")).failure, SmsFailure::Network)
+            << c.what;
+        EXPECT_EQ(server.requestCount(elsewhere) + otherPort.requestCount(), 0) << c.what;
+    }
 }

@@ -17,8 +17,10 @@
 #include <QTimer>
 
 #include "app/network_presence.h"
+#include "data/data_module.h"
 #include "db_fixture.h"
 #include "fake_sms_gateway.h"
+#include "screenshot.h"
 #include "reminders/sms_outbox_dialog.h"
 
 namespace {
@@ -343,4 +345,224 @@ TEST_F(SmsOutboxTest, ReceivedMessagesAndBalance)
     form->bsSkinPageControl1->setCurrentIndex(2);
     QTest::qWait(20);
     form->grab().save(dir + QStringLiteral("/sms_balance.png"));
+}
+
+// Two counters press "发送" at once: the other counter's run starts while this
+// counter waits for the gateway's answer to its first message. Each message
+// reaches the gateway once.
+TEST_F(SmsOutboxTest, TwoCountersSendEachMessageOnce)
+{
+    QList<qint64> ids;
+    for (int i = 1; i <= 4; ++i)
+        ids << row(QStringLiteral("1380000000%1").arg(i), QStringLiteral("消息%1").arg(i));
+    const QString base = server.baseUrl();
+    const auto makeClient = [base] {
+        return SmsGatewayClient(base, QStringLiteral("0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0"), 10000);
+    };
+    form->makeClient = makeClient;
+    form->bsSkinXFormButton9Click();
+
+    // The other counter: its own connection to the file and its own form.
+    TDataModule5 other;
+    ASSERT_TRUE(other.Connect(dm->DatabasePath()));
+    const auto asOther = [&](const std::function<void()>& f) {
+        DataModule5 = &other;
+        f();
+        DataModule5 = dm.get();
+    };
+    std::unique_ptr<TFrmSendSMS> otherForm;
+    asOther([&] {
+        otherForm = std::make_unique<TFrmSendSMS>();
+        otherForm->makeClient = makeClient;
+        otherForm->FormShow();
+    });
+    ASSERT_EQ(otherForm->Outbox()->rowCount(), 4);
+
+    // This counter's first message is answered after 600 ms; the other counter
+    // presses "发送" as soon as that message has reached the gateway.
+    server.script(kSend, {SendAnswer("0").after(600), SendAnswer("0")});
+    QTimer watch;
+    bool otherRan = false;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (server.requestCount(kSend) == 0 || otherRan)
+            return;
+        otherRan = true;
+        asOther([&] { otherForm->bsSkinXFormButton4Click(); });
+    });
+    watch.start(5);
+    form->bsSkinXFormButton4Click();
+    watch.stop();
+    ASSERT_TRUE(otherRan);
+
+    EXPECT_EQ(server.requestCount(kSend), 4);
+    QStringList sentTo;
+    for (const RecordedRequest& r : server.requests())
+        sentTo << QString::fromUtf8(r.body).section(QStringLiteral("DestNumber="), 1).section(QLatin1Char('&'), 0, 0);
+    sentTo.sort();
+    EXPECT_EQ(sentTo, (QStringList{QStringLiteral("13800000001"), QStringLiteral("13800000002"),
+                                   QStringLiteral("13800000003"), QStringLiteral("13800000004")}));
+    for (qint64 id : ids) {
+        EXPECT_EQ(cell(id, "strle").toLongLong(), 0) << id;
+        EXPECT_EQ(cell(id, "ifsend").toInt(), 0) << id;
+        EXPECT_EQ(cell(id, "errmsg").toString(), QStringLiteral("调用成功")) << id;
+    }
+    EXPECT_EQ(prompt.texts(), (QStringList{QStringLiteral("发送完成！"), QStringLiteral("发送完成！")}));
+    asOther([&] { otherForm.reset(); });
+}
+
+// A failed call leaves its row ticked with its earlier message; a row that a
+// counter claimed and never answered for (the program ended mid-call) is not
+// sent again until the operator ticks it.
+TEST_F(SmsOutboxTest, FailedCallsAndAbandonedClaims)
+{
+    const qint64 refused = row(QStringLiteral("13800000001"), QStringLiteral("甲"), true, -5);
+    exec(QStringLiteral("UPDATE sms_temp SET errmsg='余额不足' WHERE id=?"), {refused});
+    const qint64 abandoned = row(QStringLiteral("13800000002"), QStringLiteral("乙"));
+    {
+        TDataModule5 crashed;
+        ASSERT_TRUE(crashed.Connect(dm->DatabasePath()));
+        OutboxClaim claim;
+        bool claimed = false;
+        ASSERT_TRUE(ClaimOutboxRow(abandoned, &claim, &claimed, &crashed).isEmpty());
+        ASSERT_TRUE(claimed);
+        // A second claim, at any counter, does not win it.
+        OutboxClaim again;
+        ASSERT_TRUE(ClaimOutboxRow(abandoned, &again, &claimed).isEmpty());
+        EXPECT_FALSE(claimed);
+    }
+    form->bsSkinXFormButton9Click();
+    server.script(kSend, {FakeReply::xml("<r/>", 500)});
+    form->bsSkinXFormButton4Click();
+
+    EXPECT_EQ(server.requestCount(kSend), 1);
+    EXPECT_TRUE(server.requests().last().body.contains("DestNumber=13800000001&"));
+    EXPECT_EQ(cell(refused, "ifsend").toInt(), 1);
+    EXPECT_EQ(cell(refused, "errmsg").toString(), QStringLiteral("余额不足"));
+    EXPECT_EQ(cell(refused, "strle").toLongLong(), -5);
+    EXPECT_EQ(cell(abandoned, "ifsend").toInt(), 0);
+    EXPECT_EQ(cell(abandoned, "strle").toLongLong(), 99);
+    EXPECT_TRUE(shown(abandoned, OutboxModel::Errmsg, Qt::DisplayRole).toString().startsWith(OutboxClaimText()));
+    form->resize(860, 560);
+    form->show();
+    Shoot(form.get(), QStringLiteral("sms_outbox_abandoned_claim"));
+
+    // Ticked again by the operator, it goes out and its answer replaces the marker.
+    form->Outbox()->setData(form->Outbox()->index(gridRow(abandoned), OutboxModel::Tick), Qt::Checked,
+                            Qt::CheckStateRole);
+    form->Outbox()->setData(form->Outbox()->index(gridRow(refused), OutboxModel::Tick), Qt::Unchecked,
+                            Qt::CheckStateRole);
+    server.script(kSend, {SendAnswer("0")});
+    form->bsSkinXFormButton4Click();
+    EXPECT_EQ(server.requestCount(kSend), 2);
+    EXPECT_TRUE(server.requests().last().body.contains("DestNumber=13800000002&"));
+    EXPECT_EQ(cell(abandoned, "strle").toLongLong(), 0);
+    EXPECT_EQ(cell(abandoned, "errmsg").toString(), QStringLiteral("调用成功"));
+}
+
+// The other counter corrects, sends or deletes rows after this counter read
+// the outbox; this counter's grid edits write only the cells edited.
+TEST_F(SmsOutboxTest, GridEditsStoreOnlyTheEditedCells)
+{
+    const qint64 corrected = row(QStringLiteral("13800000001"), QStringLiteral("甲"), false);
+    const qint64 sent = row(QStringLiteral("13800000002"), QStringLiteral("乙"));
+    const qint64 crossed = row(QStringLiteral("13800000003"), QStringLiteral("丙"));
+    const qint64 deleted = row(QStringLiteral("13800000004"), QStringLiteral("丁"));
+    const qint64 modified = row(QStringLiteral("13800000005"), QStringLiteral("戊"));
+    form->bsSkinXFormButton9Click();
+    form->DBGridEh1CellClick(form->Outbox()->index(gridRow(modified), OutboxModel::Hyphone));
+
+    const auto other = [&](const QString& sql, qint64 id) {
+        ASSERT_TRUE(execAsAnotherCounter(sql.arg(id)));
+    };
+    other(QStringLiteral("UPDATE sms_temp SET hyphone='13900000001', smsnr='甲改' WHERE id=%1"), corrected);
+    other(QStringLiteral("UPDATE sms_temp SET ifsend=0, strle=0, errmsg='调用成功' WHERE id=%1"), sent);
+    other(QStringLiteral("UPDATE sms_temp SET smsnr='丙改' WHERE id=%1"), crossed);
+    other(QStringLiteral("DELETE FROM sms_temp WHERE id=%1"), deleted);
+    other(QStringLiteral("UPDATE sms_temp SET hyphone='13900000005' WHERE id=%1"), modified);
+
+    const struct {
+        qint64 id;
+        int column;
+        QVariant value;
+        const char* refusal;  // after "操作失败，数据未保存："
+    } edits[] = {
+        {corrected, OutboxModel::Tick, Qt::Checked, nullptr},
+        {sent, OutboxModel::Smsnr, QStringLiteral("乙二"), nullptr},
+        {crossed, OutboxModel::Smsnr, QStringLiteral("丙二"), "发送内容已被其他操作员修改，请关闭后重新打开再修改！"},
+        {deleted, OutboxModel::Tick, Qt::Unchecked, "该短信已不存在"},
+    };
+    for (const auto& e : edits) {
+        prompt.clear();
+        const QModelIndex at = form->Outbox()->index(gridRow(e.id), e.column);
+        form->DBGridEh1->setCurrentIndex(at);
+        form->Outbox()->setData(at, e.value, e.column == OutboxModel::Tick ? int(Qt::CheckStateRole) : int(Qt::EditRole));
+        form->bsSkinXFormButton8Click();
+        if (e.refusal)
+            EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("操作失败，数据未保存：") + QString::fromUtf8(e.refusal)})
+                << e.id;
+        else
+            EXPECT_TRUE(prompt.shown.isEmpty()) << e.id;
+    }
+    EXPECT_EQ(cell(corrected, "ifsend").toInt(), 1);
+    EXPECT_EQ(cell(corrected, "hyphone").toString(), QStringLiteral("13900000001"));
+    EXPECT_EQ(cell(corrected, "smsnr").toString(), QStringLiteral("甲改"));
+    EXPECT_EQ(cell(sent, "smsnr").toString(), QStringLiteral("乙二"));
+    EXPECT_EQ(cell(sent, "ifsend").toInt(), 0);  // sent already: not ticked again
+    EXPECT_EQ(cell(crossed, "smsnr").toString(), QStringLiteral("丙改"));
+    // The refused row shows what the database holds.
+    EXPECT_EQ(shown(crossed, OutboxModel::Smsnr, Qt::DisplayRole).toString(), QStringLiteral("丙改"));
+
+    // "修改" with the editors filled before the other counter's correction:
+    // only the text typed here is written.
+    form->DBGridEh1->setCurrentIndex(form->Outbox()->index(gridRow(modified), OutboxModel::Hyphone));
+    form->MemNote->setPlainText(QStringLiteral("戊二"));
+    prompt.clear();
+    form->bsSkinXFormButton2Click();
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    EXPECT_EQ(cell(modified, "hyphone").toString(), QStringLiteral("13900000005"));
+    EXPECT_EQ(cell(modified, "smsnr").toString(), QStringLiteral("戊二"));
+}
+
+// A tick changed in the grid is stored before "修改", "添加", "删除" and the
+// picker's "确定" write and reopen the outbox.
+TEST_F(SmsOutboxTest, ATickChangedInTheGridIsStoredBeforeOtherWrites)
+{
+    exec(QStringLiteral("INSERT INTO hyxx (hykh, hyxm, yddh) VALUES ('0001', '张三', '13600000000')"));
+    const qint64 a = row(QStringLiteral("13800000001"), QStringLiteral("甲"));
+    const qint64 spare = row(QStringLiteral("13800000002"), QStringLiteral("乙"));
+    const struct {
+        const char* what;
+        std::function<void()> press;
+    } presses[] = {
+        {"修改", [&] {
+             form->bsSkinEdit1->setText(QStringLiteral("13800000001"));
+             form->MemNote->setPlainText(QStringLiteral("甲"));
+             form->bsSkinXFormButton2Click();
+         }},
+        {"添加", [&] {
+             form->bsSkinEdit1->setText(QStringLiteral("13700000000"));
+             form->MemNote->setPlainText(QStringLiteral("新"));
+             form->bsSkinXFormButton7Click();
+         }},
+        {"确定", [&] {
+             form->MemNote->setPlainText(QStringLiteral("新"));
+             form->bsSkinXFormButton1Click();
+             form->bsSkinXFormButton11Click();
+         }},
+        {"删除", [&] {
+             form->DBGridEh1->setCurrentIndex(form->Outbox()->index(gridRow(spare), OutboxModel::Hyid));
+             prompt.answers = {PromptAnswer::Ok};
+             form->bsSkinXFormButton3Click();
+         }},
+    };
+    for (const auto& p : presses) {
+        exec(QStringLiteral("UPDATE sms_temp SET ifsend=1 WHERE id=?"), {a});
+        form->bsSkinXFormButton9Click();
+        form->DBGridEh1->setCurrentIndex(form->Outbox()->index(gridRow(a), OutboxModel::Hyid));
+        form->Outbox()->setData(form->Outbox()->index(gridRow(a), OutboxModel::Tick), Qt::Unchecked,
+                                Qt::CheckStateRole);
+        p.press();
+        EXPECT_EQ(cell(a, "ifsend").toInt(), 0) << p.what;
+        EXPECT_EQ(shown(a, OutboxModel::Tick, Qt::CheckStateRole).toInt(), Qt::Unchecked) << p.what;
+    }
 }

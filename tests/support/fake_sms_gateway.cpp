@@ -76,10 +76,35 @@ private:
         const qsizetype announced = reply.kind == FakeReply::CutShort ? reply.body.size() + 100 : reply.body.size();
         out += "Content-Length: " + QByteArray::number(announced) + "\r\n";
         out += "Connection: close\r\n\r\n";
+        if (reply.kind == FakeReply::Trickle) {
+            s->write(out);
+            s->flush();
+            // The timer belongs to the socket: it ends when the client goes.
+            auto* timer = new QTimer(s);
+            auto* sent = new qsizetype(0);
+            connect(timer, &QTimer::destroyed, [sent] { delete sent; });
+            connect(timer, &QTimer::timeout, s, [s, timer, sent, body = reply.body] {
+                if (*sent < body.size()) {
+                    s->write(body.mid((*sent)++, 1));
+                    s->flush();
+                } else {
+                    timer->stop();
+                    s->disconnectFromHost();
+                }
+            });
+            timer->start(reply.delayMs);
+            return;
+        }
         out += reply.body;
-        s->write(out);
-        s->flush();
-        s->disconnectFromHost();
+        const auto send = [s, out] {
+            s->write(out);
+            s->flush();
+            s->disconnectFromHost();
+        };
+        if (reply.delayMs > 0)
+            QTimer::singleShot(reply.delayMs, s, send);
+        else
+            send();
     }
 
     FakeSmsGateway* m_owner;

@@ -12,12 +12,14 @@
 #include <QThread>
 
 struct FakeReply {
-    enum Kind { Normal, Hang, Drop, CutShort };
+    // Trickle sends the head at once, then the body one byte every delayMs.
+    enum Kind { Normal, Hang, Drop, CutShort, Trickle };
     Kind kind = Normal;
     int status = 200;
     QByteArray body;
     QByteArray location;   // sent as Location when not empty
     QByteArray setCookie;  // sent as Set-Cookie when not empty
+    int delayMs = 0;       // a Normal reply waits this long before it is sent
 
     static FakeReply xml(const QByteArray& body, int status = 200)
     {
@@ -37,6 +39,19 @@ struct FakeReply {
     {
         FakeReply r;
         r.kind = k;
+        return r;
+    }
+    static FakeReply trickle(const QByteArray& body, int byteEveryMs)
+    {
+        FakeReply r = xml(body);
+        r.kind = Trickle;
+        r.delayMs = byteEveryMs;
+        return r;
+    }
+    FakeReply after(int ms) const
+    {
+        FakeReply r = *this;
+        r.delayMs = ms;
         return r;
     }
 };
