@@ -156,6 +156,8 @@ TEST_F(TwoCounters, NegativeStockIsAStateNotAnError)
         {"goods: a new price", [&] {
              modify<Goods>("6901", {}, [&](Goods* d) {
                  shown = d->DBEdit7->text();
+                 d->show();
+                 SaveShot(d, "goods_dialog_negative_stock");
                  d->DBEdit5->setText("4");
              });
          },
