@@ -43,19 +43,27 @@ QList<ConsumptionLine> ConsumptionLines(const QString& id)
     return rows;
 }
 
-QString ModifyConsumption(const QString& id, const QString& remark, const QDate& date)
+QString ConsumptionGoneText(const QString& id)
+{
+    return GoneText(QStringLiteral("消费记录“") + id.trimmed() + QStringLiteral("”"));
+}
+
+QString ModifyConsumption(const QString& id, const QString& loadedRemark, const QString& remark,
+                          const QString& loadedTime, const QDate& date)
 {
     try {
         Transaction t;
-        QSqlQuery q = ReadBound(QStringLiteral("SELECT xfrq FROM xfxx WHERE id = ?"), {id.trimmed()});
-        if (!q.next())
-            return {};
         // The date changes, the time of day of the checkout stays.
-        const QDateTime old = ParseDateTime(q.value(0));
-        q.finish();
+        const QDateTime old = ParseDateTime(loadedTime);
         const QTime time = old.isValid() ? old.time() : QTime(0, 0);
-        DataModule5->Exec(QStringLiteral("UPDATE xfxx SET bz = ?, xfrq = ? WHERE id = ?"),
-                          {remark, DateTimeText(QDateTime(date, time)), id.trimmed()});
+        const FieldEdit moved{"xfrq", QStringLiteral("消费日期"), loadedTime, DateTimeText(QDateTime(date, time)),
+                              date != old.date()};
+        const QString refusal =
+            UpdateChangedFields("xfxx", "id", id.trimmed(),
+                                {EditedField("bz", QStringLiteral("备注"), loadedRemark, remark), moved},
+                                ConsumptionGoneText(id));
+        if (!refusal.isEmpty())
+            return refusal;
         t.commit();
     } catch (const std::exception& e) {
         return errorText(e);

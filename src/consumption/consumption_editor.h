@@ -23,9 +23,16 @@ struct ConsumptionLine {
 };
 QList<ConsumptionLine> ConsumptionLines(const QString& id);
 
-// Sets the remark and moves the consumption to date, keeping its time of day.
-// Returns the database error, empty on success (nothing written then).
-QString ModifyConsumption(const QString& id, const QString& remark, const QDate& date);
+// Sets the remark and moves the consumption to date, keeping its time of day,
+// each only when it differs from what the dialog loaded (loadedRemark, and
+// loadedTime, the stored date and time). Returns the error, empty on success;
+// nothing is written on an error: a consumption deleted meanwhile at another
+// counter ("消费记录“<id>”已不存在"), a field that another counter changed
+// meanwhile too, a failing statement.
+QString ModifyConsumption(const QString& id, const QString& loadedRemark, const QString& remark,
+                          const QString& loadedTime, const QDate& date);
+// "消费记录“<id>”已不存在".
+QString ConsumptionGoneText(const QString& id);
 
 // The card was made unusable (reported lost, expired) since the window showed it.
 inline const QString kDeleteUnusable = QStringLiteral("该卡会员不可用，不能删除消费！");

@@ -142,6 +142,7 @@ void TFrmXGHYXF::FormShow()
     if (ReadConsumption(id, &row)) {
         Edit1->setText(row.bz);
         Memo1->setPlainText(row.bz);
+        m_loadedRemark = row.bz;
     }
     bsSkinCheckRadioBox4->setChecked(false);
     Edit1->setFocus();
@@ -167,7 +168,10 @@ void TFrmXGHYXF::Action2Execute()
     if (!SaveButton->isEnabled())
         return;
     SaveButton->setEnabled(false);
-    const QString error = ModifyConsumption(bsSkinStdLabel9->text(), Edit1->text(), bsSkinDateEdit2->date());
+    // Only what the operator changed is written; a consumption deleted meanwhile
+    // fails here, before any receipt.
+    const QString error = ModifyConsumption(bsSkinStdLabel9->text(), m_loadedRemark, Edit1->text(),
+                                            bsSkinStdLabel5->text(), bsSkinDateEdit2->date());
     SaveButton->setEnabled(true);
     if (!error.isEmpty()) {
         ShowMessage(this, QStringLiteral("错误"), QStringLiteral("操作失败，数据未保存：") + error);

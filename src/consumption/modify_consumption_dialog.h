@@ -69,4 +69,5 @@ private:
     bool m_shown = false;
     QStandardItemModel* m_lines = nullptr;
     QStackedWidget* m_remarkStack = nullptr;
+    QString m_loadedRemark;  // the remark as stored when the dialog opened
 };

@@ -50,6 +50,20 @@ bool SameStoredValue(const QVariant& a, const QVariant& b)
     return text(a) == text(b);
 }
 
+QVariantMap RowValues(const QSqlQuery& q)
+{
+    QVariantMap values;
+    const QSqlRecord r = q.record();
+    for (int i = 0; i < r.count(); ++i)
+        values.insert(r.fieldName(i), q.value(i));
+    return values;
+}
+
+FieldEdit EditedField(const char* column, const QString& caption, const QVariant& loaded, const QVariant& value)
+{
+    return {column, caption, loaded, value, !SameStoredValue(loaded, value)};
+}
+
 QString ChangedMeanwhileText(const QString& caption)
 {
     return caption + QStringLiteral("已被其他操作员修改，请关闭后重新打开再修改！");
@@ -59,18 +73,32 @@ QString UpdateChangedFields(const char* table, const char* keyColumn, const QVar
                             const QList<FieldEdit>& edits, const QString& whatIsGone,
                             const QList<QPair<const char*, QVariant>>& always)
 {
+    return UpdateChangedFields(table, {{keyColumn, key}}, edits, whatIsGone, always);
+}
+
+QString UpdateChangedFields(const char* table, const QList<QPair<const char*, QVariant>>& keys,
+                            const QList<FieldEdit>& edits, const QString& whatIsGone,
+                            const QList<QPair<const char*, QVariant>>& always)
+{
+    QStringList where;
+    QVariantList keyValues;
+    for (const auto& [column, value] : keys) {
+        where << QStringLiteral("%1 = ?").arg(QLatin1String(column));
+        keyValues << value;
+    }
+    const QString condition = where.join(QStringLiteral(" AND "));
     Transaction t;
     QStringList changed;
     for (const FieldEdit& e : edits)
         if (e.changed)
             changed << QLatin1String(e.column);
     // The stored values of the changed fields, read under the write lock.
-    const QString select = QStringLiteral("SELECT 1%1 FROM %2 WHERE %3 = ?")
+    const QString select = QStringLiteral("SELECT 1%1 FROM %2 WHERE %3")
                                .arg(changed.isEmpty() ? QString() : QStringLiteral(", ") + changed.join(QStringLiteral(", ")),
-                                    QLatin1String(table), QLatin1String(keyColumn));
+                                    QLatin1String(table), condition);
     bool found = false;
     QString refusal;
-    DataModule5->ForEachRow(select, {key}, [&](const QSqlQuery& q) {
+    DataModule5->ForEachRow(select, keyValues, [&](const QSqlQuery& q) {
         if (found)
             return;
         found = true;
@@ -103,9 +131,8 @@ QString UpdateChangedFields(const char* table, const char* keyColumn, const QVar
         values << value;
     }
     if (!sets.isEmpty()) {
-        values << key;
-        ExecOnRow(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                      .arg(QLatin1String(table), sets.join(QStringLiteral(", ")), QLatin1String(keyColumn)),
+        values << keyValues;
+        ExecOnRow(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(QLatin1String(table), sets.join(QStringLiteral(", ")), condition),
                   values, whatIsGone);
     }
     t.commit();

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <QVariantMap>
 
 #include "data/data_module.h"
 
@@ -40,6 +41,14 @@ struct FieldEdit {
 // empty text alike, numbers by value ("50", 50.0 and 50 alike), text trimmed.
 bool SameStoredValue(const QVariant& a, const QVariant& b);
 
+// The values of the current row of q by column name: what a form loaded, to
+// compare with at its save.
+QVariantMap RowValues(const QSqlQuery& q);
+
+// A field whose change is judged by its value: changed when value is not the
+// same stored value as loaded (SameStoredValue).
+FieldEdit EditedField(const char* column, const QString& caption, const QVariant& loaded, const QVariant& value);
+
 // The refusal when another counter changed a field the operator also changed:
 // "<caption>已被其他操作员修改，请关闭后重新打开再修改！".
 QString ChangedMeanwhileText(const QString& caption);
@@ -52,5 +61,10 @@ QString ChangedMeanwhileText(const QString& caption);
 // operator) in one UPDATE keyed by key, and returns an empty text.
 // table, keyColumn and every column are fixed names from the caller's code.
 QString UpdateChangedFields(const char* table, const char* keyColumn, const QVariant& key,
+                            const QList<FieldEdit>& edits, const QString& whatIsGone,
+                            const QList<QPair<const char*, QVariant>>& always = {});
+// As above, for a row named by several columns together (a keyless table's
+// rowid with a column that must still match).
+QString UpdateChangedFields(const char* table, const QList<QPair<const char*, QVariant>>& keys,
                             const QList<FieldEdit>& edits, const QString& whatIsGone,
                             const QList<QPair<const char*, QVariant>>& always = {});

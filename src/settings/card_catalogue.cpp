@@ -1,6 +1,7 @@
 #include "settings/card_catalogue.h"
 
 #include "data/data_module.h"
+#include "data/row_write.h"
 
 SaveResult AddLevel(const LevelRow& row)
 {
@@ -13,14 +14,29 @@ SaveResult AddLevel(const LevelRow& row)
     });
 }
 
-SaveResult ModifyLevel(const QString& originalId, const LevelRow& row)
+QString LevelGoneText(const QString& id)
+{
+    return GoneText(QStringLiteral("会员卡等级“") + id.trimmed() + QStringLiteral("”"));
+}
+
+QString TierGoneText(const QString& id)
+{
+    return GoneText(QStringLiteral("储值卡优惠“") + id.trimmed() + QStringLiteral("”"));
+}
+
+SaveResult ModifyLevel(const QString& originalId, const QVariantMap& loaded, const LevelRow& row)
 {
     return SaveInTransaction([&]() -> QString {
         if (OtherRowHasKey("zkk", "id", row.id, originalId))
             return kDuplicateCardCode;
-        DataModule5->Exec(QStringLiteral("UPDATE zkk SET id = ?, kmc = ?, zkl = ?, sx = ?, xx = ? WHERE id = ?"),
-                          {row.id, row.kmc, row.zkl.toDouble(), row.sx.toDouble(), row.xx.toDouble(), originalId});
-        return {};
+        auto field = [&](const char* column, const char* caption, const QVariant& value) {
+            return EditedField(column, QString::fromUtf8(caption), loaded.value(QLatin1String(column)), value);
+        };
+        return UpdateChangedFields("zkk", "id", originalId,
+                                   {field("id", "编号", row.id), field("kmc", "等级名称", row.kmc),
+                                    field("zkl", "折扣率", row.zkl.toDouble()), field("sx", "积分区间", row.sx.toDouble()),
+                                    field("xx", "积分区间", row.xx.toDouble())},
+                                   LevelGoneText(originalId));
     });
 }
 
@@ -105,19 +121,22 @@ SaveResult AddTier(const TierRow& row)
     });
 }
 
-SaveResult ModifyTier(const QString& originalId, const TierRow& row)
+SaveResult ModifyTier(const QString& originalId, const QVariantMap& loaded, const TierRow& row)
 {
     return SaveInTransaction([&]() -> QString {
         if (OtherRowHasKey("czk", "id", row.id, originalId))
             return kDuplicateCardCode;
-        if (row.kind == TierKind::Deposit)
-            DataModule5->Exec(QStringLiteral("UPDATE czk SET id = ?, kmc = ?, yhl = ? WHERE id = ?"),
-                              {row.id, row.kmc, DepositMultiplierText(row.per100), originalId});
-        else if (row.kind == TierKind::Other)
-            DataModule5->Exec(QStringLiteral("UPDATE czk SET id = ?, kmc = ? WHERE id = ?"), {row.id, row.kmc, originalId});
-        else
-            DataModule5->Exec(QStringLiteral("UPDATE czk SET id = ?, kmc = ?, ljxf = ?, zhje = ? WHERE id = ?"),
-                              {row.id, row.kmc, row.ljxf.toDouble(), row.zhje.toDouble(), originalId});
-        return {};
+        auto field = [&](const char* column, const char* caption, const QVariant& value) {
+            return EditedField(column, QString::fromUtf8(caption), loaded.value(QLatin1String(column)), value);
+        };
+        QList<FieldEdit> edits{field("id", "编号", row.id), field("kmc", "优惠名称", row.kmc)};
+        if (row.kind == TierKind::Deposit) {
+            edits << field("yhl", "存入金额", DepositMultiplierText(row.per100));
+        } else if (row.kind != TierKind::Other) {
+            const bool cash = row.kind == TierKind::SpendToCash;
+            edits << field("ljxf", cash ? "累计消费" : "交费金额", row.ljxf.toDouble())
+                  << field("zhje", cash ? "转换现金" : "可消费次数", row.zhje.toDouble());
+        }
+        return UpdateChangedFields("czk", "id", originalId, edits, TierGoneText(originalId));
     });
 }

@@ -3,6 +3,7 @@
 // writes of their add and modify saves, each one transaction.
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 
 #include "data/catalogue_save.h"
 #include "data/formats.h"
@@ -18,11 +19,18 @@ struct LevelRow {
     Money xx;
 };
 
+// "<what>已不存在" of a level and of a tier, for a save or delete that finds
+// the row deleted by another counter.
+QString LevelGoneText(const QString& id);
+QString TierGoneText(const QString& id);
+
 // Adds a level; refused with "会员卡编号重复请重新输入" when the code exists.
 SaveResult AddLevel(const LevelRow& row);
-// Rewrites the level of originalId in one UPDATE; a changed code that another
-// level has is refused with the duplicate message.
-SaveResult ModifyLevel(const QString& originalId, const LevelRow& row);
+// Writes the fields of the level of originalId that differ from loaded (the
+// row as the dialog read it, by column name) in one UPDATE; a changed code
+// that another level has is refused with the duplicate message, a field that
+// another counter changed meanwhile too is refused, a level gone fails.
+SaveResult ModifyLevel(const QString& originalId, const QVariantMap& loaded, const LevelRow& row);
 
 // Tier kinds by their number 1..3 and by the name stored in yhzl.
 enum class TierKind { Other = 0, Deposit = 1, SpendToCash = 2, CountCard = 3 };
@@ -51,9 +59,9 @@ bool TierStepValid(const TierRow& row);
 
 // Adds a tier with only its kind's fields; duplicate code refused.
 SaveResult AddTier(const TierRow& row);
-// Rewrites id, kmc and the kind's fields of the tier of originalId (the kind
-// itself stays; a tier of no known kind gets id and kmc only); a changed code
-// that another tier has is refused.
-SaveResult ModifyTier(const QString& originalId, const TierRow& row);
+// Writes those of id, kmc and the kind's fields of the tier of originalId
+// that differ from loaded (the kind itself stays; a tier of no known kind has
+// id and kmc only); refusals and failures as ModifyLevel.
+SaveResult ModifyTier(const QString& originalId, const QVariantMap& loaded, const TierRow& row);
 
 inline const QString kDuplicateCardCode = QStringLiteral("会员卡编号重复请重新输入");

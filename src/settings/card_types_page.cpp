@@ -155,7 +155,8 @@ void TFrmHYKSZ::Button3Click()
     }
     if (!ConfirmDelete(this))
         return;
-    RunWrite(this, QStringLiteral("DELETE FROM zkk WHERE id = ?"), {ADOQuery1->Value(row, QStringLiteral("id"))});
+    RunWrite(this, QStringLiteral("DELETE FROM zkk WHERE id = ?"), {ADOQuery1->Value(row, QStringLiteral("id"))},
+             LevelGoneText(ADOQuery1->Text(row, QStringLiteral("id"))));
     loadLevels();
 }
 
@@ -183,6 +184,7 @@ void TFrmHYKSZ::Button6Click()
     const int row = SelectedRow(DBGridEh2);
     if (row < 0 || !ConfirmDelete(this))
         return;
-    RunWrite(this, QStringLiteral("DELETE FROM czk WHERE id = ?"), {ADOQuery2->Value(row, QStringLiteral("id"))});
+    RunWrite(this, QStringLiteral("DELETE FROM czk WHERE id = ?"), {ADOQuery2->Value(row, QStringLiteral("id"))},
+             TierGoneText(ADOQuery2->Text(row, QStringLiteral("id"))));
     loadTiers();
 }

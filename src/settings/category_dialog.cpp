@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 
 #include "data/data_module.h"
+#include "data/row_write.h"
 #include "settings/goods_catalogue.h"
 #include "widgets/number_fields.h"
 #include "widgets/form_helpers.h"
@@ -45,6 +46,7 @@ void TFrmSPLBSZ::LoadRow()
     DataModule5->OpenSql(QStringLiteral("SELECT id, lbmc, lbzk FROM lb WHERE id = ?"), {OriginalKey()}, q);
     if (!q.next())
         return;
+    SetLoaded(RowValues(q));
     DBEdit1->setText(q.value(0).toString());
     DBEdit2->setText(q.value(1).toString());
     DBEdit3->setText(FormatNumber(q.value(2).toDouble()));
@@ -71,11 +73,13 @@ void TFrmSPLBSZ::Action2Execute()
 
 void TFrmSPLBSZ::Action3Execute()
 {
+    if (!CheckLoaded(CategoryGoneText(OriginalKey())))
+        return;
     CategoryRow row;
     row.id = DBEdit1->text().trimmed();
     row.lbmc = DBEdit2->text();
     if (!CheckFieldMoney(DBEdit3, QStringLiteral("类别折扣"), &row.lbzk))
         return;
-    if (Report(ModifyCategory(OriginalKey(), row), DBEdit1))
+    if (Report(ModifyCategory(OriginalKey(), *Loaded(), row), DBEdit1))
         FinishModify();
 }

@@ -2,6 +2,12 @@
 
 #include "app/short_code.h"
 #include "data/data_module.h"
+#include "data/row_write.h"
+
+QString ExchangeGoodsGoneText(const QString& id)
+{
+    return GoneText(QStringLiteral("兑换商品“") + id.trimmed() + QStringLiteral("”"));
+}
 
 namespace ExchangeGoods {
 
@@ -40,9 +46,15 @@ SaveResult Save(const ExchangeGoodsEdit& e, Money stock, Money points)
         const QString original = e.originalId.trimmed();
         if (OtherRowHasKey("dhsp", "id", id, original))
             return QStringLiteral("商品编号重复请重新输入");
-        DataModule5->Exec(QStringLiteral("UPDATE dhsp SET id = ?, sl = ?, dhjf = ? WHERE id = ?"),
-                          {id, stock.toDouble(), points.toDouble(), original});
-        return {};
+        const QVariantMap& loaded = e.loaded;
+        auto field = [&](const char* column, const QString& caption, const QVariant& value) {
+            return EditedField(column, caption, loaded.value(QLatin1String(column)), value);
+        };
+        return UpdateChangedFields("dhsp", "id", original,
+                                   {field("id", QStringLiteral("商品编号"), id),
+                                    field("sl", QStringLiteral("库存数量"), stock.toDouble()),
+                                    field("dhjf", QStringLiteral("兑换积分"), points.toDouble())},
+                                   ExchangeGoodsGoneText(original));
     });
 }
 

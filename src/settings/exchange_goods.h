@@ -1,6 +1,7 @@
 #pragma once
 // Exchange goods (dhsp): the goods members obtain for points.
 #include <QString>
+#include <QVariantMap>
 
 #include "data/catalogue_save.h"
 #include "data/formats.h"
@@ -12,7 +13,12 @@ struct ExchangeGoodsEdit {
     QString name;        // as typed (add only; names do not change)
     QString stock;       // as typed (only tested for being empty here)
     QString points;      // as typed
+    QVariantMap loaded;  // modify: the row as the dialog read it, by column name
 };
+
+// "<what>已不存在" of exchange goods, for a save or delete that finds the row
+// deleted by another counter.
+QString ExchangeGoodsGoneText(const QString& id);
 
 namespace ExchangeGoods {
 
@@ -21,8 +27,11 @@ namespace ExchangeGoods {
 // The refusal text or "".
 QString Check(const ExchangeGoodsEdit& e);
 // Check again inside the transaction, then add: insert the row; modify: one
-// update of code, stock and points keyed by the original code, refusing a
-// changed code that another row has. stock and points are the parsed fields.
+// update keyed by the original code of those of code, stock and points that
+// differ from loaded (the stock only when the operator changed it: a points
+// exchange at another counter lowers it meanwhile), refusing a changed code
+// that another row has and a field another counter changed meanwhile too; a
+// row gone fails. stock and points are the parsed fields.
 SaveResult Save(const ExchangeGoodsEdit& e, Money stock, Money points);
 
 }  // namespace ExchangeGoods

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "data/data_module.h"
+#include "data/row_write.h"
 #include "data/formats.h"
 #include "settings/exchange_goods.h"
 #include "widgets/form_helpers.h"
@@ -48,6 +49,7 @@ void TFrmDHSPSZ::LoadRow()
     QSqlQuery q;
     DataModule5->OpenSql(QStringLiteral("SELECT id, spmc, sl, dhjf FROM dhsp WHERE id = ?"), {OriginalKey()}, q);
     if (q.isActive() && q.next()) {
+        SetLoaded(RowValues(q));
         DBEdit1->setText(q.value(0).toString());
         DBEdit2->setText(q.value(1).toString());
         DBEdit3->setText(Money::fromVariant(q.value(2)).toString());
@@ -62,9 +64,13 @@ void TFrmDHSPSZ::Action3Execute() { save(DBEdit1, DBEdit2, DBEdit3, DBEdit4); }
 
 void TFrmDHSPSZ::save(QLineEdit* id, QLineEdit* name, QLineEdit* stock, QLineEdit* points)
 {
+    if (IsModify() && !CheckLoaded(ExchangeGoodsGoneText(OriginalKey())))
+        return;
     ExchangeGoodsEdit e;
     e.modify = IsModify();
     e.originalId = OriginalKey();
+    if (IsModify())
+        e.loaded = *Loaded();
     e.id = id->text();
     e.name = name->text();
     e.stock = stock->text();
@@ -74,12 +80,14 @@ void TFrmDHSPSZ::save(QLineEdit* id, QLineEdit* name, QLineEdit* stock, QLineEdi
         Refuse(refusal);
         return;
     }
-    // Nothing is written from a field that holds no number.
-    if (!CheckFieldNumber(stock, QStringLiteral("库存数量"), nullptr) ||
-        !CheckFieldNumber(points, QStringLiteral("兑换积分"), nullptr))
+    // Nothing is written from a field that holds no number. A stock shown from
+    // the database may be below zero (exchanges beyond it); a typed one may not.
+    Money stockValue;
+    Money pointsValue;
+    if (!CheckFieldMoney(stock, QStringLiteral("库存数量"), &stockValue, {}, false, IsModify()) ||
+        !CheckFieldMoney(points, QStringLiteral("兑换积分"), &pointsValue))
         return;
-    const SaveResult r = ExchangeGoods::Save(e, Money::parse(ReadFieldNumber(stock->text(), QString()).text),
-                                             Money::parse(ReadFieldNumber(points->text(), QString()).text));
+    const SaveResult r = ExchangeGoods::Save(e, stockValue, pointsValue);
     if (!Report(r, id))
         return;
     if (IsModify())

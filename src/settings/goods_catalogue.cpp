@@ -4,6 +4,7 @@
 
 #include "app/short_code.h"
 #include "data/data_module.h"
+#include "data/row_write.h"
 
 SaveResult AddCategory(const CategoryRow& row)
 {
@@ -16,14 +17,30 @@ SaveResult AddCategory(const CategoryRow& row)
     });
 }
 
-SaveResult ModifyCategory(const QString& originalId, const CategoryRow& row)
+QString CategoryGoneText(const QString& id)
+{
+    return GoneText(QStringLiteral("商品类别“") + id.trimmed() + QStringLiteral("”"));
+}
+
+QString GoodsGoneText(const QString& id) { return GoneText(QStringLiteral("商品“") + id.trimmed() + QStringLiteral("”")); }
+
+namespace {
+// A field of a modify: written when its value differs from the loaded one.
+FieldEdit field(const QVariantMap& loaded, const char* column, const char* caption, const QVariant& value)
+{
+    return EditedField(column, QString::fromUtf8(caption), loaded.value(QLatin1String(column)), value);
+}
+}  // namespace
+
+SaveResult ModifyCategory(const QString& originalId, const QVariantMap& loaded, const CategoryRow& row)
 {
     return SaveInTransaction([&]() -> QString {
         if (OtherRowHasKey("lb", "id", row.id, originalId))
             return kDuplicateCategoryCode;
-        DataModule5->Exec(QStringLiteral("UPDATE lb SET id = ?, lbzk = ? WHERE id = ?"),
-                          {row.id, row.lbzk.toDouble(), originalId});
-        return {};
+        return UpdateChangedFields(
+            "lb", "id", originalId,
+            {field(loaded, "id", "类别编号", row.id), field(loaded, "lbzk", "类别折扣", row.lbzk.toDouble())},
+            CategoryGoneText(originalId));
     });
 }
 
@@ -40,16 +57,20 @@ SaveResult AddGoods(const GoodsRow& row)
     });
 }
 
-SaveResult ModifyGoods(const QString& originalId, const GoodsRow& row)
+SaveResult ModifyGoods(const QString& originalId, const QVariantMap& loaded, const GoodsRow& row)
 {
     return SaveInTransaction([&]() -> QString {
         if (OtherRowHasKey("sp", "id", row.id, originalId))
             return kDuplicateGoodsCode;
-        DataModule5->Exec(QStringLiteral("UPDATE sp SET id = ?, lbid = ?, dw = ?, dj = ?, jhdj = ?, sl = ?, dzl = ?, "
-                                         "tclb = ?, tcje = ? WHERE id = ?"),
-                          {row.id, row.lbid, row.dw, row.dj.toDouble(), row.jhdj.toDouble(), row.sl.toDouble(),
-                           row.dzl.toDouble(), row.tclb, row.tcje.toDouble(), originalId});
-        return {};
+        const char* commission = row.tclb == 2 ? "提成金额" : "提成比例";
+        return UpdateChangedFields(
+            "sp", "id", originalId,
+            {field(loaded, "id", "商品编号", row.id), field(loaded, "lbid", "所属类别", row.lbid),
+             field(loaded, "dw", "单位", row.dw), field(loaded, "dj", "预设单价", row.dj.toDouble()),
+             field(loaded, "jhdj", "进货单价", row.jhdj.toDouble()), field(loaded, "sl", "商品数量", row.sl.toDouble()),
+             field(loaded, "dzl", "最低打折", row.dzl.toDouble()), field(loaded, "tclb", commission, row.tclb),
+             field(loaded, "tcje", commission, row.tcje.toDouble())},
+            GoodsGoneText(originalId));
     });
 }
 

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QString>
 #include <QVariantList>
+#include <QVariantMap>
 
 #include "data/catalogue_save.h"
 #include "data/formats.h"
@@ -16,9 +17,17 @@ struct CategoryRow {
     QString lbmc;
     Money lbzk;
 };
+// "<what>已不存在" of a category and of goods, for a save or delete that finds
+// the row deleted by another counter.
+QString CategoryGoneText(const QString& id);
+QString GoodsGoneText(const QString& id);
+
 SaveResult AddCategory(const CategoryRow& row);
-// A category keeps its name: only id and lbzk change.
-SaveResult ModifyCategory(const QString& originalId, const CategoryRow& row);
+// A category keeps its name: only id and lbzk change, each only when it
+// differs from loaded (the row as the dialog read it, by column name). A
+// changed code that another category has is refused, a field another counter
+// changed meanwhile too is refused, a category gone fails.
+SaveResult ModifyCategory(const QString& originalId, const QVariantMap& loaded, const CategoryRow& row);
 
 struct GoodsRow {
     QString id;
@@ -34,8 +43,11 @@ struct GoodsRow {
 };
 // Adds goods with jm, the short code of the name.
 SaveResult AddGoods(const GoodsRow& row);
-// One UPDATE keyed by the original code; the name and its short code stay.
-SaveResult ModifyGoods(const QString& originalId, const GoodsRow& row);
+// One UPDATE keyed by the original code of the fields that differ from
+// loaded; the name and its short code stay. The stock is written only when the
+// operator changed it: another counter sells meanwhile. Refusals and failures
+// as ModifyCategory.
+SaveResult ModifyGoods(const QString& originalId, const QVariantMap& loaded, const GoodsRow& row);
 
 // Category names to codes and back, from the categories in code order: a name
 // used twice maps to the later code. Keys are trimmed.

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "data/data_module.h"
+#include "data/row_write.h"
 #include "widgets/dialog_hooks.h"
 #include "widgets/number_fields.h"
 #include "widgets/form_helpers.h"
@@ -148,6 +149,7 @@ void TFrmPMCSZ_ADD::LoadRow()
         QStringLiteral("SELECT id, spmc, lbid, dw, dj, jhdj, sl, dzl, tclb, tcje FROM sp WHERE id = ?"), {OriginalKey()}, q);
     if (!q.next())
         return;
+    SetLoaded(RowValues(q));
     DBEdit2->setText(q.value(0).toString());
     DBEdit3->setText(q.value(1).toString());
     DBEdit1->setText(q.value(2).toString());
@@ -204,16 +206,20 @@ void TFrmPMCSZ_ADD::Action2Execute()
 
 void TFrmPMCSZ_ADD::Action3Execute()
 {
+    if (!CheckLoaded(GoodsGoneText(OriginalKey())))
+        return;
     GoodsRow row;
     row.id = DBEdit2->text().trimmed();
     row.lbid = DBEdit1->text().trimmed();
     row.dw = DBEdit4->text().trimmed();
+    // The stock comes from the database, where sales beyond it leave it below zero.
+    const bool stockMayBeNegative = true;
     if (!CheckFieldMoney(DBEdit5, QStringLiteral("预设单价"), &row.dj) ||
         !CheckFieldMoney(DBEdit6, QStringLiteral("进货单价"), &row.jhdj) ||
-        !CheckFieldMoney(DBEdit7, QStringLiteral("商品数量"), &row.sl) ||
+        !CheckFieldMoney(DBEdit7, QStringLiteral("商品数量"), &row.sl, {}, false, stockMayBeNegative) ||
         !CheckFieldMoney(DBEdit8, QStringLiteral("最低打折"), &row.dzl) || !readCommission(row))
         return;
-    if (Report(ModifyGoods(OriginalKey(), row), DBEdit2))
+    if (Report(ModifyGoods(OriginalKey(), *Loaded(), row), DBEdit2))
         FinishModify();
 }
 

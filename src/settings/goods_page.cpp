@@ -14,6 +14,7 @@
 #include "app/shared_values.h"
 #include "data/data_module.h"
 #include "settings/category_dialog.h"
+#include "settings/exchange_goods.h"
 #include "settings/exchange_goods_dialog.h"
 #include "settings/goods_catalogue.h"
 #include "settings/goods_dialog.h"
@@ -226,7 +227,8 @@ void TFrmSPSZ::Button3Click()
     const int row = SelectedRow(DBGridEh1);
     if (row < 0 || !ConfirmDelete(this))
         return;
-    RunWrite(this, QStringLiteral("DELETE FROM lb WHERE id = ?"), {ADOQuery1->Value(row, QStringLiteral("id"))});
+    RunWrite(this, QStringLiteral("DELETE FROM lb WHERE id = ?"), {ADOQuery1->Value(row, QStringLiteral("id"))},
+             CategoryGoneText(ADOQuery1->Text(row, QStringLiteral("id"))));
     loadCategories();
 }
 
@@ -250,7 +252,8 @@ void TFrmSPSZ::Button6Click()
     const int row = SelectedRow(DBGridEh3);
     if (row < 0 || !ConfirmDelete(this))
         return;
-    RunWrite(this, QStringLiteral("DELETE FROM dhsp WHERE id = ?"), {ADOQuery2->Value(row, QStringLiteral("id"))});
+    RunWrite(this, QStringLiteral("DELETE FROM dhsp WHERE id = ?"), {ADOQuery2->Value(row, QStringLiteral("id"))},
+             ExchangeGoodsGoneText(ADOQuery2->Text(row, QStringLiteral("id"))));
     LoadExchangeGoods();
 }
 
@@ -292,6 +295,6 @@ void TFrmSPSZ::bsSkinXFormButton10Click()
     const QString id = CurrentGoodsId();
     if (id.isEmpty() || !ConfirmDelete(this))
         return;
-    RunWrite(this, QStringLiteral("DELETE FROM sp WHERE id = ?"), {id});
+    RunWrite(this, QStringLiteral("DELETE FROM sp WHERE id = ?"), {id}, GoodsGoneText(id));
     LoadGoods();
 }

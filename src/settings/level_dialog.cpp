@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 
 #include "data/data_module.h"
+#include "data/row_write.h"
 #include "settings/card_catalogue.h"
 #include "widgets/number_fields.h"
 #include "widgets/form_helpers.h"
@@ -51,6 +52,7 @@ void TFrmZKKSZ::LoadRow()
     DataModule5->OpenSql(QStringLiteral("SELECT id, kmc, zkl, sx, xx FROM zkk WHERE id = ?"), {OriginalKey()}, q);
     if (!q.next())
         return;
+    SetLoaded(RowValues(q));
     DBEdit1->setText(q.value(0).toString());
     DBEdit2->setText(q.value(1).toString());
     DBEdit3->setText(FormatNumber(q.value(2).toDouble()));
@@ -83,6 +85,8 @@ void TFrmZKKSZ::Action2Execute()
 
 void TFrmZKKSZ::Action3Execute()
 {
+    if (!CheckLoaded(LevelGoneText(OriginalKey())))
+        return;
     LevelRow row;
     row.id = DBEdit1->text().trimmed();
     row.kmc = DBEdit2->text().trimmed();
@@ -90,6 +94,6 @@ void TFrmZKKSZ::Action3Execute()
         !CheckFieldMoney(DBEdit4, QStringLiteral("积分区间"), &row.sx) ||
         !CheckFieldMoney(DBEdit5, QStringLiteral("积分区间"), &row.xx))
         return;
-    if (Report(ModifyLevel(OriginalKey(), row), DBEdit1))
+    if (Report(ModifyLevel(OriginalKey(), *Loaded(), row), DBEdit1))
         FinishModify();
 }

@@ -7,6 +7,7 @@
 #include "app/password.h"
 #include "app/rights.h"
 #include "data/data_module.h"
+#include "data/row_write.h"
 
 namespace OperatorStore {
 
@@ -43,6 +44,11 @@ void WriteRights(const QString& id, const QString& loaded, bool modify, const QV
                       QVariantList{id} + values);
 }
 }  // namespace
+
+QString OperatorGoneText(const QString& operatorId)
+{
+    return GoneText(QStringLiteral("编号为") + operatorId.trimmed() + QStringLiteral("的管理员"));
+}
 
 bool IsBuiltInAdmin(const QString& name) { return name.trimmed() == QLatin1String("admin"); }
 
@@ -100,7 +106,7 @@ SaveResult Save(const OperatorEdit& e)
                               : DataModule5->Exec(QStringLiteral("UPDATE gly SET id = ?, glymc = ? WHERE id = ?"),
                                                   {id, name, loaded});
             if (n == 0)
-                throw DbError((QStringLiteral("编号为") + loaded + QStringLiteral("的管理员已不存在")).toStdString());
+                throw RowGone(OperatorGoneText(loaded).toStdString());
         }
         if (e.writeRights)
             WriteRights(id, loaded, e.modify, e.rights);
@@ -115,7 +121,7 @@ SaveResult Delete(const QString& operatorId)
     const QString id = operatorId.trimmed();
     return SaveInTransaction([&]() -> QString {
         DataModule5->Exec(QStringLiteral("DELETE FROM qx WHERE glyid = ?"), {id});
-        DataModule5->Exec(QStringLiteral("DELETE FROM gly WHERE id = ?"), {id});
+        ExecOnRow(QStringLiteral("DELETE FROM gly WHERE id = ?"), {id}, OperatorGoneText(id));
         return {};
     });
 }

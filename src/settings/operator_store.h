@@ -24,8 +24,11 @@ QVector<bool> LoadRights(const QString& operatorId);
 // Checks in their order, then writes gly and qx in one transaction. A refusal
 // is a check's message (title "错误"); nothing is written unless Saved.
 SaveResult Save(const OperatorEdit& e);
-// Deletes the qx rows and the gly row of a number together.
+// Deletes the qx rows and the gly row of a number together; an operator
+// already gone (deleted at another counter) fails.
 SaveResult Delete(const QString& operatorId);
+// "编号为<id>的管理员已不存在".
+QString OperatorGoneText(const QString& operatorId);
 // True for the built-in operator, which is never deleted nor renamed.
 bool IsBuiltInAdmin(const QString& name);
 

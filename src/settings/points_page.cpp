@@ -282,6 +282,7 @@ void TFrmJFSZ::bsSkinXFormButton8Click()
         return;
     m_editedRowId = ADOQuery2->Value(row, QStringLiteral("rid")).toLongLong();
     m_editedSpid = ADOQuery2->Value(row, QStringLiteral("spid")).toString();
+    m_loadedPoints = ADOQuery2->Value(row, QStringLiteral("jf"));
     GoodsNameLabel->setText(ADOQuery2->Text(row, QStringLiteral("spmc")));
     DBEdit1->setText(ADOQuery2->Text(row, QStringLiteral("jf")));
     bsSkinGroupBox1->show();
@@ -295,9 +296,15 @@ void TFrmJFSZ::bsSkinXFormButton2Click()
     Money points;
     if (!CheckFieldMoney(DBEdit1, QStringLiteral("所得积分"), &points, {}, true))
         return;
-    if (!RunWrite(this, QStringLiteral("UPDATE tssp SET jf = ? WHERE rowid = ? AND spid = ?"),
-                  {static_cast<qlonglong>(points.wholePart()), m_editedRowId, m_editedSpid}))
+    const SaveResult r = ModifySpecialGoods(m_editedRowId, m_editedSpid, m_loadedPoints, points.wholePart());
+    if (r.kind == SaveResult::Refused) {
+        ShowMessage(this, QStringLiteral("错误"), r.message, PromptIcon::Information);
         return;
+    }
+    if (r.kind == SaveResult::Failed) {
+        ShowSaveFailure(this, r.message);
+        return;
+    }
     bsSkinGroupBox1->hide();
     m_editedRowId = -1;
     loadSpecialGoods();
@@ -315,7 +322,8 @@ void TFrmJFSZ::bsSkinXFormButton9Click()
     if (row < 0 || !ConfirmDelete(this))
         return;
     RunWrite(this, QStringLiteral("DELETE FROM tssp WHERE rowid = ? AND spid = ?"),
-             {ADOQuery2->Value(row, QStringLiteral("rid")), ADOQuery2->Value(row, QStringLiteral("spid"))});
+             {ADOQuery2->Value(row, QStringLiteral("rid")), ADOQuery2->Value(row, QStringLiteral("spid"))},
+             SpecialGoodsGoneText(ADOQuery2->Text(row, QStringLiteral("spid"))));
     loadSpecialGoods();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <QVariant>
 #include <QVariantList>
 
 #include "widgets/tmain_page.h"
@@ -67,5 +68,6 @@ private:
     void loadSpecialGoods();
     qint64 m_editedRowId = -1;
     QString m_editedSpid;
+    QVariant m_loadedPoints;  // the points the modify box showed
     bool m_shown = false;
 };

@@ -127,8 +127,10 @@ void TFrmXFJF::Action2Execute()
     if (row < 0)
         return;
     m_editedId = ADOQuery1->Value(row, QStringLiteral("id")).toLongLong();
-    DBEdit1->setText(PointsText(ADOQuery1->Value(row, QStringLiteral("jf"))));
-    DBCheckBox1->setChecked(ADOQuery1->Value(row, QStringLiteral("mr")).toInt() != 0);
+    m_loadedJf = ADOQuery1->Value(row, QStringLiteral("jf"));
+    m_loadedDefault = ADOQuery1->Value(row, QStringLiteral("mr")).toInt() != 0;
+    DBEdit1->setText(PointsText(m_loadedJf));
+    DBCheckBox1->setChecked(m_loadedDefault);
     bsSkinGroupBox1->hide();
     bsSkinGroupBox2->show();
     DBEdit1->setFocus();
@@ -139,7 +141,8 @@ void TFrmXFJF::Action3Execute()
     const int row = SelectedRow(DBGridEh1);
     if (row < 0 || !ConfirmDelete(this))
         return;
-    RunWrite(this, QStringLiteral("DELETE FROM jf WHERE id = ?"), {ADOQuery1->Value(row, QStringLiteral("id"))});
+    RunWrite(this, QStringLiteral("DELETE FROM jf WHERE id = ?"), {ADOQuery1->Value(row, QStringLiteral("id"))},
+             PointsRuleGoneText(PointsText(ADOQuery1->Value(row, QStringLiteral("jf")))));
     load();
 }
 
@@ -166,7 +169,8 @@ void TFrmXFJF::bsSkinXFormButton7Click()
 {
     if (m_editedId < 0)
         return;
-    const SaveResult r = ModifyPointsRule(m_editedId, NormalizeDigits(DBEdit1->text()).trimmed(), DBCheckBox1->isChecked());
+    const SaveResult r = ModifyPointsRule(m_editedId, m_loadedJf, m_loadedDefault, NormalizeDigits(DBEdit1->text()).trimmed(),
+                                          DBCheckBox1->isChecked());
     if (r.kind == SaveResult::Refused) {
         ShowMessage(this, QStringLiteral("错误"), r.message, PromptIcon::Information);
         DBEdit1->setFocus();

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <QVariant>
 
 class QAction;
 class QCheckBox;
@@ -46,4 +47,6 @@ protected:
 private:
     void load();
     qint64 m_editedId = -1;
+    QVariant m_loadedJf;           // the rule as the modify box showed it
+    bool m_loadedDefault = false;
 };

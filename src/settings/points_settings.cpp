@@ -5,6 +5,8 @@
 
 #include "data/data_module.h"
 #include "data/formats.h"
+#include "data/row_write.h"
+#include "settings/goods_catalogue.h"
 
 QString PointsText(const QVariant& v)
 {
@@ -69,19 +71,25 @@ SaveResult SavePointsPage(const PointsPageSave& s)
     if (!thresholdOk)
         return {SaveResult::Refused, QStringLiteral("会员累计消费不正确！")};
     return SaveInTransaction([&]() -> QString {
+        // The switches' updates below need their row; id 1 is the row the page reads.
+        if (!DataModule5->Scalar(QStringLiteral("SELECT 1 FROM Njfsz")).isValid())
+            DataModule5->Exec(QStringLiteral("INSERT INTO Njfsz (id) VALUES (?)"), {1});
         DataModule5->Exec(QStringLiteral("UPDATE Njfsz SET cxjfsz = ?"), {QString::number(s.cxjfsz)});
         if (!s.goodsPoints) {
             DataModule5->Exec(QStringLiteral("UPDATE Njfsz SET ifspxfjf = ?"), {0});
             return {};
         }
         if (SavesDefaultRule(s)) {
-            if (!DefaultRuleId.isEmpty())
-                DataModule5->Exec(QStringLiteral("UPDATE jf SET mr = ?"), {0});
+            // Every rule that is the default now stops being it, not only the one
+            // the page loaded: another counter may have added one since.
+            DataModule5->Exec(QStringLiteral("UPDATE jf SET mr = ? WHERE mr <> ?"), {0, 0});
             DataModule5->Exec(QStringLiteral("INSERT INTO jf (jf, mr) VALUES (?, ?)"),
                               {static_cast<qlonglong>(Money::parse(s.jf).wholePart()), 1});
         }
-        if (SavesThreshold(s))
-            DataModule5->Exec(QStringLiteral("UPDATE jfje SET jfje = ?"), {threshold.toDouble()});
+        if (SavesThreshold(s)) {
+            if (DataModule5->Exec(QStringLiteral("UPDATE jfje SET jfje = ?"), {threshold.toDouble()}) == 0)
+                DataModule5->Exec(QStringLiteral("INSERT INTO jfje (jfje) VALUES (?)"), {threshold.toDouble()});
+        }
         DataModule5->Exec(QStringLiteral("UPDATE Njfsz SET ifspxfjf = ?"), {1});
         DataModule5->Exec(QStringLiteral("UPDATE Njfsz SET qyjsrjf = ?, jsrjf = ?"), {s.referrer ? 1 : 0, s.jsrjf});
         return {};
@@ -103,23 +111,46 @@ SaveResult AddPointsRule(const QString& jf, bool isDefault)
     });
 }
 
-SaveResult ModifyPointsRule(qint64 id, const QString& jf, bool isDefault)
+QString PointsRuleGoneText(const QString& jf)
+{
+    return GoneText(QStringLiteral("积分规则“") + jf.trimmed() + QStringLiteral("”"));
+}
+
+QString SpecialGoodsGoneText(const QString& spid)
+{
+    return GoneText(QStringLiteral("特殊商品“") + spid.trimmed() + QStringLiteral("”"));
+}
+
+SaveResult ModifyPointsRule(qint64 id, const QVariant& loadedJf, bool loadedDefault, const QString& jf, bool isDefault)
 {
     if (!ValidPointsRule(jf))
         return {SaveResult::Refused, kBadPointsRule};
     return SaveInTransaction([&]() -> QString {
-        DataModule5->Exec(QStringLiteral("UPDATE jf SET jf = ?, mr = ? WHERE id = ?"),
-                          {static_cast<qlonglong>(Money::parse(jf).wholePart()), isDefault ? 1 : 0, id});
-        return {};
+        const qlonglong value = Money::parse(jf).wholePart();
+        // The flag by its yes/no meaning: a stored 1 and a box ticked are the same.
+        FieldEdit flag{"mr", QStringLiteral("消费时默认的积分"), loadedDefault ? 1 : 0, isDefault ? 1 : 0,
+                       loadedDefault != isDefault};
+        return UpdateChangedFields("jf", "id", id,
+                                   {EditedField("jf", QStringLiteral("积分"), loadedJf, value), flag},
+                                   PointsRuleGoneText(PointsText(loadedJf)));
     });
 }
 
 SaveResult AddSpecialGoods(const QString& goodsId, qint64 points)
 {
     return SaveInTransaction([&]() -> QString {
-        DataModule5->Exec(QStringLiteral("INSERT INTO tssp (spid, spmc, jm, lbid, dj, jf) "
-                                         "SELECT trim(id), trim(spmc), trim(jm), trim(lbid), dj, ? FROM sp WHERE id = ?"),
-                          {points, goodsId});
+        ExecOnRow(QStringLiteral("INSERT INTO tssp (spid, spmc, jm, lbid, dj, jf) "
+                                 "SELECT trim(id), trim(spmc), trim(jm), trim(lbid), dj, ? FROM sp WHERE id = ?"),
+                  {points, goodsId}, GoodsGoneText(goodsId));
         return {};
+    });
+}
+
+SaveResult ModifySpecialGoods(qint64 rowId, const QString& spid, const QVariant& loadedPoints, qint64 points)
+{
+    return SaveInTransaction([&]() -> QString {
+        return UpdateChangedFields("tssp", {{"rowid", rowId}, {"spid", spid}},
+                                   {EditedField("jf", QStringLiteral("所得积分"), loadedPoints, points)},
+                                   SpecialGoodsGoneText(spid));
     });
 }

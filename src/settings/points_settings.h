@@ -47,14 +47,27 @@ bool SavesDefaultRule(const PointsPageSave& s);
 bool SavesThreshold(const PointsPageSave& s);
 // The page's save in one transaction. Refused with kBadPointsRule when a new
 // default rule is not a whole number above 0; the threshold must already be a
-// plain number.
+// plain number. A new default rule takes the place of every default rule the
+// database holds at the save (also one another counter added since the load).
+// The settings row and the threshold row are added when the file has none.
 SaveResult SavePointsPage(const PointsPageSave& s);
+
+// "<what>已不存在" of a points rule (by its value) and of special goods, for a
+// save or delete that finds the row deleted by another counter.
+QString PointsRuleGoneText(const QString& jf);
+QString SpecialGoodsGoneText(const QString& spid);
 
 // Adds a rule in the rules dialog: refused with "已经存在默认积分，请先修改"
 // when a default one exists and this one is the default too.
 SaveResult AddPointsRule(const QString& jf, bool isDefault);
-// The modify box: value and default flag of the rule id.
-SaveResult ModifyPointsRule(qint64 id, const QString& jf, bool isDefault);
+// The modify box: value and default flag of the rule id, each written only
+// when it differs from what the box showed (loadedJf, loadedDefault); a field
+// another counter changed meanwhile too is refused, a rule gone fails.
+SaveResult ModifyPointsRule(qint64 id, const QVariant& loadedJf, bool loadedDefault, const QString& jf, bool isDefault);
 
-// Special goods: a copy of the goods row with the points per piece.
+// Special goods: a copy of the goods row with the points per piece. Goods
+// deleted meanwhile fail.
 SaveResult AddSpecialGoods(const QString& goodsId, qint64 points);
+// The points per piece of the special goods row (rowid and spid together),
+// written when they differ from loadedPoints; a row gone fails.
+SaveResult ModifySpecialGoods(qint64 rowId, const QString& spid, const QVariant& loadedPoints, qint64 points);

@@ -41,6 +41,7 @@ void TFrmYGSZ_TJ::LoadStaff(qint64 id, const QString& name, const QString& posit
     Edit6->setText(address.trimmed());
     Edit7->setText(remark.trimmed());
     bsSkinStdLabel1->setText(QString::number(id));
+    m_loaded = {id, name, position, phone, address, remark};
 }
 
 namespace {
@@ -65,7 +66,7 @@ void TFrmYGSZ_TJ::Action2Execute()
 
 void TFrmYGSZ_TJ::Action3Execute()
 {
-    if (!Report(StaffStore::Modify(Read(this)), Edit1))
+    if (!Report(StaffStore::Modify(m_loaded, Read(this)), Edit1))
         return;
     ShowMessage(this, QStringLiteral("提示"), QStringLiteral("修改成功！"), PromptIcon::Information);
     FinishModify();

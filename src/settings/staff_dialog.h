@@ -2,6 +2,7 @@
 // "员工设置" dialog: adds a staff member, or modifies the one whose number the
 // page put into the hidden label (it modifies by a direct update and has no
 // bound fields). ResultFlag is true after a save.
+#include "settings/staff_store.h"
 #include "widgets/catalogue_dialog.h"
 
 class QLabel;
@@ -26,4 +27,7 @@ public:
 public slots:
     void Action2Execute() override;  // add save
     void Action3Execute() override;  // modify save
+
+private:
+    StaffEdit m_loaded;  // modify: the fields as the page's list showed them
 };

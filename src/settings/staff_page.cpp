@@ -106,7 +106,7 @@ void TFrmYGSZ::bsSkinXFormButton9Click()
     const qint64 id = ADOQuery1->Value(row, QStringLiteral("id")).toLongLong();
     if (!ConfirmDelete(this))
         return;
-    const SaveResult r = StaffStore::Delete(id);
+    const SaveResult r = StaffStore::Delete(id, ADOQuery1->Text(row, QStringLiteral("ygmc")));
     if (!r.ok())
         ShowSaveFailure(this, r.message);
     Inidate();

@@ -1,6 +1,7 @@
 #include "settings/staff_store.h"
 
 #include "data/data_module.h"
+#include "data/row_write.h"
 
 namespace StaffStore {
 
@@ -28,21 +29,31 @@ SaveResult Add(const StaffEdit& e)
     });
 }
 
-SaveResult Modify(const StaffEdit& e)
+QString GoneStaffText(const QString& name)
+{
+    return GoneText(QStringLiteral("员工“") + name.trimmed() + QStringLiteral("”"));
+}
+
+SaveResult Modify(const StaffEdit& loaded, const StaffEdit& e)
 {
     return SaveInTransaction([&]() -> QString {
         if (const QString refusal = EmptyName(e); !refusal.isEmpty())
             return refusal;
-        DataModule5->Exec(QStringLiteral("UPDATE ygxx SET ygmc = ?, zw = ?, lxdh = ?, lxdz = ?, bz = ? WHERE id = ?"),
-                          Fields(e) + QVariantList{e.id});
-        return {};
+        const QVariantList before = Fields(loaded);
+        const QVariantList after = Fields(e);
+        const char* columns[] = {"ygmc", "zw", "lxdh", "lxdz", "bz"};
+        const char* captions[] = {"员工姓名", "所任职务", "联系电话", "联系地址", "备注"};
+        QList<FieldEdit> edits;
+        for (int i = 0; i < 5; ++i)
+            edits << EditedField(columns[i], QString::fromUtf8(captions[i]), before.at(i), after.at(i));
+        return UpdateChangedFields("ygxx", "id", e.id, edits, GoneStaffText(loaded.name));
     });
 }
 
-SaveResult Delete(qint64 id)
+SaveResult Delete(qint64 id, const QString& name)
 {
     return SaveInTransaction([&]() -> QString {
-        DataModule5->Exec(QStringLiteral("DELETE FROM ygxx WHERE id = ?"), {id});
+        ExecOnRow(QStringLiteral("DELETE FROM ygxx WHERE id = ?"), {id}, GoneStaffText(name));
         return {};
     });
 }

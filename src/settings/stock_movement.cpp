@@ -2,6 +2,8 @@
 
 #include "app/clock.h"
 #include "data/data_module.h"
+#include "data/row_write.h"
+#include "settings/goods_catalogue.h"
 
 namespace StockMovements {
 
@@ -19,11 +21,11 @@ SaveResult Record(const StockMovement& m)
         // since the dialog showed it, and that sale must not be overwritten.
         const QVariant current = DataModule5->Scalar(QStringLiteral("SELECT sl FROM sp WHERE id = ?"), {id});
         if (!current.isValid())
-            throw DbError((QStringLiteral("商品") + id + QStringLiteral("已不存在")).toStdString());
+            throw RowGone(GoodsGoneText(id).toStdString());
         StockMovement now = m;
         now.shownStock = Money::fromVariant(current);
         // Returns may take the stock below zero.
-        DataModule5->Exec(QStringLiteral("UPDATE sp SET sl = ? WHERE id = ?"), {NewStock(now).toDouble(), id});
+        ExecOnRow(QStringLiteral("UPDATE sp SET sl = ? WHERE id = ?"), {NewStock(now).toDouble(), id}, GoodsGoneText(id));
         return {};
     });
 }

@@ -10,6 +10,7 @@
 #include <QStackedWidget>
 
 #include "data/data_module.h"
+#include "data/row_write.h"
 #include "settings/card_catalogue.h"
 #include "widgets/number_fields.h"
 #include "widgets/form_helpers.h"
@@ -129,6 +130,7 @@ void TFrmJCKSZ::LoadRow()
                          q);
     if (!q.next())
         return;
+    SetLoaded(RowValues(q));
     DBEdit1->setText(q.value(0).toString());
     DBEdit2->setText(q.value(1).toString());
     DBEdit3->setText(q.value(2).toString());
@@ -193,6 +195,8 @@ void TFrmJCKSZ::Action2Execute()
 
 void TFrmJCKSZ::Action3Execute()
 {
+    if (!CheckLoaded(TierGoneText(OriginalKey())))
+        return;
     TierRow row;
     row.id = DBEdit1->text().trimmed();
     row.kmc = DBEdit2->text().trimmed();
@@ -200,6 +204,6 @@ void TFrmJCKSZ::Action3Execute()
     const bool kind2 = row.kind == TierKind::SpendToCash;
     if (!readKindFields(row, kind2 ? DBEdit5 : DBEdit7, kind2 ? DBEdit6 : DBEdit8))
         return;
-    if (Report(ModifyTier(OriginalKey(), row), DBEdit1))
+    if (Report(ModifyTier(OriginalKey(), *Loaded(), row), DBEdit1))
         FinishModify();
 }

@@ -12,6 +12,7 @@
 #include "app/prompt.h"
 #include "app/shared_values.h"
 #include "data/data_module.h"
+#include "data/row_write.h"
 #include "widgets/form_helpers.h"
 #include "widgets/form_placement.h"
 #include "widgets/number_fields.h"
@@ -111,6 +112,14 @@ bool CatalogueDialog::Report(const SaveResult& result, QWidget* focus)
     return false;
 }
 
+bool CatalogueDialog::CheckLoaded(const QString& goneText)
+{
+    if (m_loaded)
+        return true;
+    ShowSaveFailure(this, goneText);
+    return false;
+}
+
 void CatalogueDialog::FinishAdd()
 {
     ShowMessage(this, QStringLiteral("提示"), QStringLiteral("输入成功！"), PromptIcon::Information);
@@ -163,12 +172,13 @@ bool RunCatalogueModify(CatalogueDialog* dialog, const QString& originalKey)
     return runModal(dialog);
 }
 
-bool CheckFieldMoney(QLineEdit* edit, const QString& caption, Money* out, const QString& emptyDefault, bool wholeOnly)
+bool CheckFieldMoney(QLineEdit* edit, const QString& caption, Money* out, const QString& emptyDefault, bool wholeOnly,
+                     bool mayBeNegative)
 {
     QString text = edit->text();
     if (text.trimmed().isEmpty() && !emptyDefault.isEmpty())
         text = emptyDefault;
-    const FieldNumber n = ReadFieldNumber(text, caption, wholeOnly);
+    const FieldNumber n = ReadFieldNumber(text, caption, wholeOnly, mayBeNegative);
     if (!n.ok) {
         ShowMessage(edit->window(), QStringLiteral("错误"), n.error, PromptIcon::Information);
         edit->setFocus();
@@ -183,10 +193,10 @@ void ShowSaveFailure(QWidget* parent, const QString& error)
     ShowMessage(parent, QStringLiteral("错误"), QStringLiteral("操作失败，数据未保存：") + error, PromptIcon::Information);
 }
 
-bool RunWrite(QWidget* parent, const QString& sql, const QVariantList& values)
+bool RunWrite(QWidget* parent, const QString& sql, const QVariantList& values, const QString& whatIsGone)
 {
     const SaveResult r = SaveInTransaction([&]() -> QString {
-        DataModule5->Exec(sql, values);
+        ExecOnRow(sql, values, whatIsGone);
         return {};
     });
     if (!r.ok())

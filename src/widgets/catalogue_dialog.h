@@ -12,7 +12,9 @@
 #include <QList>
 #include <QString>
 #include <QVariantList>
+#include <QVariantMap>
 #include <functional>
+#include <optional>
 
 #include "data/catalogue_save.h"
 #include "data/formats.h"
@@ -54,8 +56,15 @@ protected:
     // A bound field laid exactly over plain in its grid cell; hidden until
     // modify mode, where it replaces plain.
     QLineEdit* AddBoundField(QGridLayout* grid, QLineEdit* plain, const char* objectName);
-    // Fills the bound fields from the row named by OriginalKey().
+    // Fills the bound fields from the row named by OriginalKey(), and keeps the
+    // row as read (SetLoaded) for the save to write only what changed.
     virtual void LoadRow() {}
+    void SetLoaded(const QVariantMap& row) { m_loaded = row; }
+    // The row as the dialog read it, by column name; none when it was gone then.
+    const std::optional<QVariantMap>& Loaded() const { return m_loaded; }
+    // Modify mode's first step: when the row was gone when the dialog opened,
+    // shows "操作失败，数据未保存：" + goneText and returns false.
+    bool CheckLoaded(const QString& goneText);
 
     // A refused check: shows text (title "错误", information icon), puts the
     // focus on focus when given, and returns false. The dialog stays open.
@@ -77,6 +86,7 @@ private:
     QList<QPair<QLineEdit*, QLineEdit*>> m_bound;
     bool m_modify = false;
     QString m_key;
+    std::optional<QVariantMap> m_loaded;
 };
 
 // Page side of the protocol. Add: ResultFlag 0, run the dialog modally,
@@ -87,15 +97,17 @@ bool RunCatalogueAdd(CatalogueDialog* dialog);
 bool RunCatalogueModify(CatalogueDialog* dialog, const QString& originalKey);
 // The shared number parse of a field before a save, read into the exact
 // type. A blank field reads as emptyDefault when one is given (the default it
-// would get on leaving). On refusal shows the message (title "错误"), puts the
+// would get on leaving). mayBeNegative: a stock shown from the database (see
+// ReadFieldNumber). On refusal shows the message (title "错误"), puts the
 // focus on the field and returns false.
 bool CheckFieldMoney(QLineEdit* edit, const QString& caption, Money* out, const QString& emptyDefault = {},
-                     bool wholeOnly = false);
+                     bool wholeOnly = false, bool mayBeNegative = false);
 
 // "操作失败，数据未保存：" + error under the title "错误".
 void ShowSaveFailure(QWidget* parent, const QString& error);
-// A single write of a page (a delete): on failure shows
-// "操作失败，数据未保存：" + the error and returns false.
-bool RunWrite(QWidget* parent, const QString& sql, const QVariantList& values);
+// A single write of a page (a delete) that must change a row: when it changes
+// none (another counter deleted the row) it fails with whatIsGone (a GoneText).
+// On failure shows "操作失败，数据未保存：" + the error and returns false.
+bool RunWrite(QWidget* parent, const QString& sql, const QVariantList& values, const QString& whatIsGone);
 // The delete question "你确信要删除吗？" (title "提示", OK/Cancel).
 bool ConfirmDelete(QWidget* parent);

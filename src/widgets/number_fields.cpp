@@ -187,13 +187,17 @@ void ExitDefault(QLineEdit* edit, const QString& defaultText)
     edit->installEventFilter(new ExitDefaultFilter(edit, defaultText));
 }
 
-FieldNumber ReadFieldNumber(const QString& text, const QString& caption, bool wholeOnly)
+FieldNumber ReadFieldNumber(const QString& text, const QString& caption, bool wholeOnly, bool mayBeNegative)
 {
     FieldNumber r;
     r.text = NormalizeDigits(text).trimmed();
+    if (mayBeNegative && r.text.startsWith(QChar(0xFF0D)))  // the full-width minus
+        r.text.replace(0, 1, QLatin1Char('-'));
     static const QRegularExpression re(
         QStringLiteral("^\\d{1,%1}(\\.\\d{1,4})?$").arg(kNumberFieldWholeDigits));
-    bool ok = re.match(r.text).hasMatch();
+    static const QRegularExpression signedRe(
+        QStringLiteral("^-?\\d{1,%1}(\\.\\d{1,4})?$").arg(kNumberFieldWholeDigits));
+    bool ok = (mayBeNegative ? signedRe : re).match(r.text).hasMatch();
     if (ok) {
         r.value = r.text.toDouble(&ok);
         if (wholeOnly && r.text.contains(QLatin1Char('.')) && r.value != static_cast<double>(static_cast<long long>(r.value)))

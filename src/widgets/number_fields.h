@@ -42,15 +42,18 @@ void ExitDefault(QLineEdit* edit, const QString& defaultText);
 // The one parse before a number field's value is used or written. Accepts
 // plain non-negative numbers ("12", "0.5", full-width too); refuses a lone
 // ".", a trailing ".", a sign, letters, more than 4 decimals, more than 10
-// whole digits, an empty text, and (wholeOnly) a fraction. On refusal error
-// holds the message.
+// whole digits, an empty text, and (wholeOnly) a fraction. mayBeNegative
+// takes a leading minus ("-5", full-width "－5" too): only for a stock shown
+// from the database, which sales beyond the stock leave below zero; typed
+// quantities never take one. On refusal error holds the message.
 struct FieldNumber {
     bool ok = false;
     double value = 0;
     QString text;   // normalised text that was read
     QString error;  // "<caption>不正确！" on refusal
 };
-FieldNumber ReadFieldNumber(const QString& text, const QString& caption, bool wholeOnly = false);
+FieldNumber ReadFieldNumber(const QString& text, const QString& caption, bool wholeOnly = false,
+                            bool mayBeNegative = false);
 
 // Reads edit through ReadFieldNumber; on refusal shows the error (title "错误",
 // information icon), puts the focus on the field and returns false.

@@ -247,6 +247,7 @@ TEST_F(ConsumptionEditorTest, FailedModifyKeepsTheDialogOpen)
     exec(QStringLiteral("CREATE TEMP TRIGGER fail_xf BEFORE UPDATE ON xfxx BEGIN SELECT RAISE(ABORT, '写入失败'); END"));
     TFrmXGHYXF d(page);
     d.bsSkinStdLabel9->setText(QStringLiteral("2024030510001"));
+    d.bsSkinStdLabel5->setText(QStringLiteral("2024-03-05 10:00:00"));  // as the window fills it
     d.bsSkinDateEdit2->setDate(QDate(2024, 3, 9));
     d.show();
     ConsumeResultFlag = false;
@@ -256,6 +257,60 @@ TEST_F(ConsumptionEditorTest, FailedModifyKeepsTheDialogOpen)
     ASSERT_EQ(prompt.shown.size(), 1);
     EXPECT_TRUE(prompt.shown[0].text.startsWith(QStringLiteral("操作失败，数据未保存：写入失败")));
     EXPECT_EQ(scalar(QStringLiteral("SELECT xfrq FROM xfxx")).toString(), QStringLiteral("2024-03-05 10:00:00"));
+}
+
+// Another counter writes after the dialog opened: a consumption it deleted fails
+// the save and prints no receipt; a remark it changed stays when only the date
+// is changed here, and is refused when the remark is changed here too.
+TEST_F(ConsumptionEditorTest, ModifyWhileAnotherCounterWrites)
+{
+    writePrinterIni(QStringLiteral("0"), QStringLiteral("1"));
+    const QString gone = QStringLiteral("操作失败，数据未保存：消费记录“2024030510001”已不存在");
+    struct Case {
+        const char* name;
+        QString otherSql;
+        QDate date;
+        QString remark;  // typed here; empty: left as loaded
+        QString message;
+        QString row;  // xfrq|bz afterwards
+    };
+    const Case cases[] = {
+        {"deleted there, the date changed here", "DELETE FROM xfxx", QDate(2024, 3, 6), {}, gone, {}},
+        {"deleted there, saved unchanged", "DELETE FROM xfxx", QDate(2024, 3, 5), {}, gone, {}},
+        {"remark changed there, the date here", "UPDATE xfxx SET bz = '洗车打蜡'", QDate(2024, 3, 6), {}, {},
+         "2024-03-06 10:00:00|洗车打蜡"},
+        {"remark changed there and here", "UPDATE xfxx SET bz = '洗车打蜡'", QDate(2024, 3, 6), "洗车+内饰",
+         "操作失败，数据未保存：备注已被其他操作员修改，请关闭后重新打开再修改！", "2024-03-05 10:00:00|洗车打蜡"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("DELETE FROM xfxx"));
+        exec(QStringLiteral("INSERT INTO xfxx (id, hykh, xfje, xfrq, czy, bz) VALUES ('2024030510001', 'A001', 90, "
+                            "'2024-03-05 10:00:00', '小李', '洗车')"));
+        QList<QByteArray> ports;
+        TFrmXGHYXF d(page);
+        d.Outputs.port = [&](const QByteArray& b) { ports << b; return true; };
+        d.bsSkinStdLabel9->setText(QStringLiteral("2024030510001"));
+        d.bsSkinStdLabel12->setText(QStringLiteral("A001"));
+        d.bsSkinStdLabel5->setText(QStringLiteral("2024-03-05 10:00:00"));
+        d.bsSkinCalcCurrencyEdit1->setText(QStringLiteral("90"));
+        d.bsSkinDateEdit2->setDate(QDate(2024, 3, 5));
+        d.show();
+        ASSERT_TRUE(execAsAnotherCounter(c.otherSql));
+        d.bsSkinCheckRadioBox4->setChecked(true);
+        d.bsSkinDateEdit2->setDate(c.date);
+        if (!c.remark.isEmpty())
+            d.Edit1->setText(c.remark);
+        prompt.clear();
+        ConsumeResultFlag = false;
+        d.Action2Execute();
+        EXPECT_EQ(prompt.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        EXPECT_EQ(ConsumeResultFlag, c.message.isEmpty());
+        EXPECT_EQ(d.isVisible(), !c.message.isEmpty());
+        EXPECT_EQ(ports.size(), c.message.isEmpty() ? 1 : 0);  // a receipt only of a saved consumption
+        EXPECT_EQ(scalar(QStringLiteral("SELECT xfrq || '|' || bz FROM xfxx")).toString(), c.row);
+        EXPECT_EQ(count(QStringLiteral("xfxx")), c.row.isEmpty() ? 0 : 1);
+    }
 }
 
 TEST_F(ConsumptionEditorTest, ReprintUsesTheStoredConsumption)

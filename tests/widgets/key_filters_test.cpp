@@ -184,3 +184,35 @@ TEST(FieldNumberParse, AcceptsPlainNumbersOnly)
             EXPECT_EQ(n.error, "数量不正确！");
     }
 }
+
+// A stock shown from the database may be below zero; nothing else takes a sign.
+TEST(FieldNumberParse, AStockShownFromTheDatabaseMayBeNegative)
+{
+    struct Case {
+        QString text;
+        bool ok;
+        double value;
+    };
+    const Case cases[] = {
+        {"-5", true, -5},
+        {" -2.5 ", true, -2.5},
+        {QStringLiteral("－３"), true, -3},
+        {"12", true, 12},
+        {"-", false, 0},
+        {"--5", false, 0},
+        {"+5", false, 0},
+        {"-5.", false, 0},
+        {"5-", false, 0},
+    };
+    for (const Case& c : cases) {
+        const FieldNumber n = ReadFieldNumber(c.text, QStringLiteral("商品数量"), false, true);
+        EXPECT_EQ(n.ok, c.ok) << c.text.toStdString();
+        if (c.ok)
+            EXPECT_DOUBLE_EQ(n.value, c.value) << c.text.toStdString();
+        else
+            EXPECT_EQ(n.error, "商品数量不正确！");
+        // Without the flag no sign is taken.
+        if (c.text.contains(QLatin1Char('-')) || c.text.contains(QChar(0xFF0D)))
+            EXPECT_FALSE(ReadFieldNumber(c.text, QStringLiteral("商品数量")).ok) << c.text.toStdString();
+    }
+}
