@@ -81,6 +81,10 @@ TEST_F(ScratchTablesTest, CheckoutStartsEmptyAndEditsWhileAnotherCounterHoldsThe
             }
             p->Action2->trigger();  // the last picked line (可乐) and its share
             p->Action3->trigger();
+            if (p->isVisible()) {
+                ADD_FAILURE() << "the picker could not save its lines";
+                p->QDialog::reject();
+            }
         });
         d->findChild<QAction*>(QStringLiteral("Action4"))->trigger();
         rowsAfter = Child<QTableView>(d, "DBGridEh1")->model()->rowCount();
