@@ -21,6 +21,7 @@
 #include "consumption/goods_picker_dialog.h"
 #include "consumption_page_fixture.h"
 #include "modal.h"
+#include "screenshot.h"
 
 namespace {
 
@@ -88,6 +89,7 @@ TEST_F(ScratchTablesTest, CheckoutStartsEmptyAndEditsWhileAnotherCounterHoldsThe
         });
         d->findChild<QAction*>(QStringLiteral("Action4"))->trigger();
         rowsAfter = Child<QTableView>(d, "DBGridEh1")->model()->rowCount();
+        Shoot(d, QStringLiteral("checkout_while_another_counter_writes"));
         d->findChild<QAction*>(QStringLiteral("Action1"))->trigger();
     });
     QElapsedTimer clock;
