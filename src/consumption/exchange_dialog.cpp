@@ -16,9 +16,9 @@
 #include <QVBoxLayout>
 
 #include "app/prompt.h"
-#include "consumption/consumption_boxes_ui.h"
 #include "app/shared_values.h"
 #include "consumption/basket.h"
+#include "consumption/consumption_boxes_ui.h"
 #include "consumption/points_exchange.h"
 #include "data/formats.h"
 #include "widgets/form_helpers.h"

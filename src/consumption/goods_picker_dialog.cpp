@@ -15,10 +15,10 @@
 #include <exception>
 
 #include "app/prompt.h"
-#include "consumption/consumption_boxes_ui.h"
 #include "app/shared_values.h"
 #include "consumption/basket.h"
 #include "consumption/commission_dialog.h"
+#include "consumption/consumption_boxes_ui.h"
 #include "consumption/goods_list_view.h"
 #include "consumption/goods_picker.h"
 #include "widgets/form_helpers.h"
