@@ -68,17 +68,19 @@ qint64 AddBasketLine(const GoodsItem& goods, const QString& cardNo, int q, const
     const Money hjje = LineTotal(goods.dj, q, rate.toDouble());
     const Money zhje = DiscountedUnitPrice(hjje, q);
     (void)(BasketTotal() + hjje);  // the checkout sums the basket: it must stay in range
-    if (!DataModule5->ExecSql(
-            QStringLiteral("INSERT INTO tempxf (spid, hykh, spmc, dj, sl, dzl, hjje, zhje) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-            {goods.id.trimmed(), cardNo.trimmed(), goods.spmc.trimmed(), goods.dj.toDouble(), q, rate.toDouble(),
-             hjje.toDouble(), zhje.toDouble()}))
-        return 0;
-    return DataModule5->LastInsertId();
+    ScratchTransaction t;
+    DataModule5->Exec(
+        QStringLiteral("INSERT INTO tempxf (spid, hykh, spmc, dj, sl, dzl, hjje, zhje) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+        {goods.id.trimmed(), cardNo.trimmed(), goods.spmc.trimmed(), goods.dj.toDouble(), q, rate.toDouble(),
+         hjje.toDouble(), zhje.toDouble()});
+    const qint64 id = DataModule5->LastInsertId();
+    t.commit();
+    return id;
 }
 
 void DeleteBasketLine(qint64 id)
 {
-    Transaction t;
+    ScratchTransaction t;
     DataModule5->Exec(QStringLiteral("DELETE FROM tempygtc WHERE tempxfid = ?"), {id});
     DataModule5->Exec(QStringLiteral("DELETE FROM tempxf WHERE id = ?"), {id});
     t.commit();
@@ -86,7 +88,7 @@ void DeleteBasketLine(qint64 id)
 
 void ClearBasket()
 {
-    Transaction t;
+    ScratchTransaction t;
     DataModule5->Exec(QStringLiteral("DELETE FROM tempxf"));
     DataModule5->Exec(QStringLiteral("DELETE FROM tempygtc"));
     t.commit();

@@ -39,13 +39,16 @@ struct GoodsItem {
 // One goods row of sp by id; nullopt-like empty id when missing.
 GoodsItem ReadGoods(const QString& id);
 
-// Appends a basket line for card cardNo and returns its id (0 on failure).
-// Throws MoneyRangeError, with nothing written, when the line's total or the
-// basket's total with it would leave the money range.
+// Appends a basket line for card cardNo and returns its id. Throws
+// MoneyRangeError, with nothing written, when the line's total or the basket's
+// total with it would leave the money range, and DbError when the insert fails.
+// The scratch edits here and below take no write lock on the database file
+// (ScratchTransaction): another counter's long write never holds them up.
 qint64 AddBasketLine(const GoodsItem& goods, const QString& cardNo, int q, const QString& memberRateText);
 // Removes a line with its scratch commission shares, all or nothing.
 void DeleteBasketLine(qint64 id);
-// Empties tempxf and tempygtc (the dialog does it when it opens).
+// Empties tempxf and tempygtc (before the dialog opens); throws DbError, with
+// both left as they were, when it cannot.
 void ClearBasket();
 
 // A line as the basket grid shows it.

@@ -178,6 +178,27 @@ TFrmADDHYXF::TFrmADDHYXF(QWidget* owner) : QDialog(owner)
     resize(880, 700);
 }
 
+bool TFrmADDHYXF::emptyBasket()
+{
+    if (!m_basketEmptied)
+        m_basketEmptied = EmptyScratchBeforeOpening(parentWidget(), ClearBasket);
+    return m_basketEmptied;
+}
+
+int TFrmADDHYXF::exec()
+{
+    if (!emptyBasket())
+        return QDialog::Rejected;
+    return QDialog::exec();
+}
+
+void TFrmADDHYXF::setVisible(bool visible)
+{
+    if (visible && !emptyBasket())
+        return;
+    QDialog::setVisible(visible);
+}
+
 void TFrmADDHYXF::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
@@ -196,12 +217,7 @@ void TFrmADDHYXF::FormShow()
     // Without the switch the amount always equals the basket total.
     bsSkinCalcCurrencyEdit1->setEnabled(AmountMayBeTyped());
     bsSkinCheckRadioBox4->setChecked(ReceiptSettings::Load().ticksPrint());
-    try {
-        ClearBasket();
-    } catch (const std::exception&) {
-        // a basket that cannot be emptied shows what it holds
-    }
-    reloadBasket();
+    reloadBasket();  // emptied before the dialog appeared
     bsSkinStdLabel6->hide();
     bsSkinEdit1->setFocus();
 }
@@ -275,6 +291,9 @@ void TFrmADDHYXF::bsSkinButton5Click()
     } catch (const MoneyRangeError&) {
         ShowMessage(this, QStringLiteral("错误"), MoneyRangeText());
         bsSkinSpinEdit1->setFocus();
+        return;
+    } catch (const std::exception& e) {
+        ShowMessage(this, QStringLiteral("错误"), QStringLiteral("操作失败，数据未保存：") + QString::fromUtf8(e.what()));
         return;
     }
     if (lineId != 0) {

@@ -67,6 +67,11 @@ public:
     QAction* Action4 = nullptr;  // 浏览(Ctrl+L)
     QAction* Action5 = nullptr;  // 删除(Ctrl+D)
 
+    // The basket and its shares are emptied before the dialog appears; when
+    // they cannot be, it says so and does not open (exec() returns Rejected).
+    int exec() override;
+    void setVisible(bool visible) override;
+
 public slots:
     void FormShow();
     void Action1Execute();
@@ -92,7 +97,9 @@ protected:
 private:
     void reloadBasket();
     void setBusy(bool busy);
+    bool emptyBasket();
     bool m_shown = false;
+    bool m_basketEmptied = false;
     bool m_busy = false;
     QStandardItemModel* m_basket = nullptr;
     SqlListModel* m_goods = nullptr;

@@ -68,20 +68,22 @@ qint64 CommissionModel::save(qint64 staffId, Money share)
     const QString card = m_line.cardNo.trimmed();
     const QString spid = m_line.goodsId.trimmed();
     qint64 rowId = 0;
-    {
+    if (m_line.saveMode == 1) {
         Transaction t;
-        if (m_line.saveMode == 1) {
-            DataModule5->Exec(QStringLiteral("INSERT INTO ygtc (yg, tcje, rq, hykh, sl, xfje, tclb, spid, xsid) "
-                                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                              {staffId, share.toDouble(), rq, card, sl, xfje.toDouble(), m_kind, spid,
-                               m_line.consumptionId.trimmed()});
-        } else {
-            const bool picker = m_line.lineTable == QLatin1String("tempsp");
-            DataModule5->Exec(QStringLiteral("INSERT INTO tempygtc (yg, tcje, rq, hykh, sl, xfje, tclb, spid, tempspid, "
-                                             "tempxfid) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                              {staffId, share.toDouble(), rq, card, sl, xfje.toDouble(), m_kind, spid,
-                               picker ? m_line.lineId : 0, picker ? 0 : m_line.lineId});
-        }
+        DataModule5->Exec(QStringLiteral("INSERT INTO ygtc (yg, tcje, rq, hykh, sl, xfje, tclb, spid, xsid) "
+                                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                          {staffId, share.toDouble(), rq, card, sl, xfje.toDouble(), m_kind, spid,
+                           m_line.consumptionId.trimmed()});
+        rowId = DataModule5->LastInsertId();
+        t.commit();
+    } else {
+        // A pending share is scratch work: no write lock on the file.
+        ScratchTransaction t;
+        const bool picker = m_line.lineTable == QLatin1String("tempsp");
+        DataModule5->Exec(QStringLiteral("INSERT INTO tempygtc (yg, tcje, rq, hykh, sl, xfje, tclb, spid, tempspid, "
+                                         "tempxfid) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                          {staffId, share.toDouble(), rq, card, sl, xfje.toDouble(), m_kind, spid,
+                           picker ? m_line.lineId : 0, picker ? 0 : m_line.lineId});
         rowId = DataModule5->LastInsertId();
         t.commit();
     }
@@ -91,11 +93,13 @@ qint64 CommissionModel::save(qint64 staffId, Money share)
 
 void CommissionModel::remove(qint64 rowId, Money share)
 {
-    {
+    if (m_line.saveMode == 1) {
         Transaction t;
-        DataModule5->Exec(m_line.saveMode == 1 ? QStringLiteral("DELETE FROM ygtc WHERE rowid = ?")
-                                               : QStringLiteral("DELETE FROM tempygtc WHERE rowid = ?"),
-                          {rowId});
+        DataModule5->Exec(QStringLiteral("DELETE FROM ygtc WHERE rowid = ?"), {rowId});
+        t.commit();
+    } else {
+        ScratchTransaction t;
+        DataModule5->Exec(QStringLiteral("DELETE FROM tempygtc WHERE rowid = ?"), {rowId});
         t.commit();
     }
     m_rest += share;

@@ -12,8 +12,22 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <exception>
 
+#include "app/prompt.h"
 #include "widgets/form_helpers.h"
+
+bool EmptyScratchBeforeOpening(QWidget* owner, const std::function<void()>& empty)
+{
+    try {
+        empty();
+        return true;
+    } catch (const std::exception& e) {
+        ShowMessage(owner, QStringLiteral("错误"),
+                    QStringLiteral("上次的商品列表未能清空，不能打开：") + QString::fromUtf8(e.what()));
+        return false;
+    }
+}
 
 QGroupBox* MakeMemberValuesBox(QWidget* parent, const MemberValueLabels& out)
 {

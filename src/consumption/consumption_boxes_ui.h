@@ -2,7 +2,10 @@
 // The "会员信息" and "消费及打折" boxes that the checkout and the modify
 // consumption dialogs both show: one builder keeps their names, captions and
 // layout the same. Each dialog then sets what differs (colours it alone uses,
-// the amount field's editing, the date).
+// the amount field's editing, the date). Also the gate that empties a
+// dialog's scratch list before it opens.
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -13,6 +16,12 @@ class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 class QWidget;
+
+// Empties a dialog's scratch list (basket, picked lines) before the dialog
+// appears; empty() throws when it cannot. Then the failure is shown over owner
+// (title "错误") and false returned, and the dialog must stay closed: opened
+// anyway it would show, and could settle, the last customer's lines.
+bool EmptyScratchBeforeOpening(QWidget* owner, const std::function<void()>& empty);
 
 // The dialog's own label pointers, filled by MakeMemberValuesBox.
 struct MemberValueLabels {

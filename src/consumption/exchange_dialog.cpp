@@ -18,6 +18,7 @@
 #include "app/prompt.h"
 #include "app/shared_values.h"
 #include "consumption/basket.h"
+#include "consumption/consumption_boxes_ui.h"
 #include "consumption/points_exchange.h"
 #include "data/formats.h"
 #include "widgets/form_helpers.h"
@@ -319,6 +320,27 @@ TFrmXZDHSP::TFrmXZDHSP(QWidget* owner) : QDialog(owner)
     resize(620, 560);
 }
 
+bool TFrmXZDHSP::emptyPicked()
+{
+    if (!m_pickedEmptied)
+        m_pickedEmptied = EmptyScratchBeforeOpening(parentWidget(), ClearPickedExchange);
+    return m_pickedEmptied;
+}
+
+int TFrmXZDHSP::exec()
+{
+    if (!emptyPicked())
+        return QDialog::Rejected;
+    return QDialog::exec();
+}
+
+void TFrmXZDHSP::setVisible(bool visible)
+{
+    if (visible && !emptyPicked())
+        return;
+    QDialog::setVisible(visible);
+}
+
 void TFrmXZDHSP::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
@@ -333,8 +355,7 @@ void TFrmXZDHSP::FormShow()
     QSqlQuery q;
     AllGoods(q, QStringLiteral("dhsp"));
     fillGoods(q);
-    ClearPickedExchange();
-    loadPicked();
+    loadPicked();  // emptied before the dialog appeared
     bsSkinEdit1->setFocus();
 }
 
@@ -406,7 +427,11 @@ void TFrmXZDHSP::Action2Execute()
     const QModelIndex i = DBGridEh2->currentIndex();
     if (!i.isValid())
         return;
-    RemovePickedExchange(m_picked->item(i.row(), 0)->data(Qt::UserRole).toLongLong());
+    try {
+        RemovePickedExchange(m_picked->item(i.row(), 0)->data(Qt::UserRole).toLongLong());
+    } catch (const std::exception& e) {
+        ShowMessage(this, QStringLiteral("错误"), QStringLiteral("操作失败，数据未保存：") + QString::fromUtf8(e.what()));
+    }
     loadPicked();
 }
 

@@ -61,6 +61,11 @@ class TFrmXZDHSP : public QDialog {
 public:
     explicit TFrmXZDHSP(QWidget* owner = nullptr);
 
+    // The picked lines are emptied before the dialog appears; when they cannot
+    // be, it says so and does not open (exec() returns Rejected).
+    int exec() override;
+    void setVisible(bool visible) override;
+
     QLabel* bsSkinStdLabel13 = nullptr;  // card number (hidden)
     QLabel* Labelzkl = nullptr;          // the member's points (hidden)
     QLineEdit* bsSkinEdit1 = nullptr;    // 商品名称或编号：
@@ -84,6 +89,8 @@ protected:
 private:
     void fillGoods(class QSqlQuery& q);
     void loadPicked();
+    bool emptyPicked();
+    bool m_pickedEmptied = false;
     bool m_shown = false;
     QStandardItemModel* m_goods = nullptr;
     QStandardItemModel* m_picked = nullptr;

@@ -6,12 +6,18 @@
 #include "consumption/points_engine.h"
 #include "data/data_module.h"
 
-void ClearPickedLines() { DataModule5->ExecSql(QStringLiteral("DELETE FROM tempsp")); }
+void ClearPickedLines()
+{
+    ScratchTransaction t;
+    DataModule5->Exec(QStringLiteral("DELETE FROM tempygtc WHERE tempspid IN (SELECT id FROM tempsp)"));
+    DataModule5->Exec(QStringLiteral("DELETE FROM tempsp"));
+    t.commit();
+}
 
 qint64 AddPickedLine(const GoodsItem& goods, const QString& cardNo, int q, const QString& memberRateText)
 {
     const QString spid = goods.id.trimmed();
-    Transaction t;
+    ScratchTransaction t;
     Money picked;
     QSqlQuery held = ReadBound(QStringLiteral("SELECT sl FROM tempsp WHERE spid = ?"), {spid}, true);
     while (held.next())
@@ -33,7 +39,7 @@ qint64 AddPickedLine(const GoodsItem& goods, const QString& cardNo, int q, const
 
 void DeletePickedLine(qint64 id)
 {
-    Transaction t;
+    ScratchTransaction t;
     DataModule5->Exec(QStringLiteral("DELETE FROM tempygtc WHERE tempspid = ?"), {id});
     DataModule5->Exec(QStringLiteral("DELETE FROM tempsp WHERE id = ?"), {id});
     t.commit();
@@ -41,7 +47,7 @@ void DeletePickedLine(qint64 id)
 
 int MovePickedLinesToBasket()
 {
-    Transaction t;
+    ScratchTransaction t;
     QList<qint64> ids;
     QSqlQuery q = ReadBound(QStringLiteral("SELECT id FROM tempsp ORDER BY id"), {}, true);
     while (q.next())
@@ -61,7 +67,7 @@ int MovePickedLinesToBasket()
 
 void DiscardPickedLines()
 {
-    Transaction t;
+    ScratchTransaction t;
     DataModule5->Exec(QStringLiteral("DELETE FROM tempygtc WHERE tempspid IN (SELECT id FROM tempsp)"));
     DataModule5->Exec(QStringLiteral("DELETE FROM tempsp"));
     t.commit();

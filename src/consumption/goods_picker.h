@@ -2,13 +2,15 @@
 // The goods picker's lines: several goods picked into the scratch table tempsp,
 // each with its commission shares in tempygtc (linked by tempspid), then either
 // moved into the checkout basket (tempxf, shares relinked by tempxfid) or
-// discarded. No widgets.
+// discarded. No widgets. Every edit here touches the scratch tables alone and
+// takes no write lock on the database file (ScratchTransaction).
 #include <QList>
 #include <QString>
 
 #include "consumption/basket.h"
 
-// Empties tempsp (the picker holds lines only while it is open).
+// Empties tempsp with the shares of its lines (the picker holds lines only
+// while it is open); throws DbError, with nothing changed, when it cannot.
 void ClearPickedLines();
 
 // Picks q of goods for card at the line rate of goods and member rate.

@@ -18,6 +18,7 @@
 #include "app/shared_values.h"
 #include "consumption/basket.h"
 #include "consumption/commission_dialog.h"
+#include "consumption/consumption_boxes_ui.h"
 #include "consumption/goods_list_view.h"
 #include "consumption/goods_picker.h"
 #include "widgets/form_helpers.h"
@@ -95,6 +96,27 @@ TFrmXZXFSP::TFrmXZXFSP(QWidget* owner) : QDialog(owner)
     resize(760, 560);
 }
 
+bool TFrmXZXFSP::emptyPicked()
+{
+    if (!m_pickedEmptied)
+        m_pickedEmptied = EmptyScratchBeforeOpening(parentWidget(), ClearPickedLines);
+    return m_pickedEmptied;
+}
+
+int TFrmXZXFSP::exec()
+{
+    if (!emptyPicked())
+        return QDialog::Rejected;
+    return QDialog::exec();
+}
+
+void TFrmXZXFSP::setVisible(bool visible)
+{
+    if (visible && !emptyPicked())
+        return;
+    QDialog::setVisible(visible);
+}
+
 void TFrmXZXFSP::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
@@ -107,8 +129,7 @@ void TFrmXZXFSP::showEvent(QShowEvent* e)
 void TFrmXZXFSP::FormShow()
 {
     LoadGoodsList(DBGridEh1, m_goods, QString(), true);
-    ClearPickedLines();
-    reloadPicked();
+    reloadPicked();  // emptied before the dialog appeared
     bsSkinEdit1->setFocus();
 }
 

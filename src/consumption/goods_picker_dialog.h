@@ -28,6 +28,11 @@ public:
     QAction* Action3 = nullptr;           // 保存(F5)
     QAction* Action4 = nullptr;           // 关闭返回(F4)
 
+    // The picked lines are emptied before the dialog appears; when they cannot
+    // be, it says so and does not open (exec() returns Rejected).
+    int exec() override;
+    void setVisible(bool visible) override;
+
 public slots:
     void FormShow();
     void bsSkinEdit1Change();
@@ -45,6 +50,8 @@ protected:
 
 private:
     void reloadPicked();
+    bool emptyPicked();
+    bool m_pickedEmptied = false;
     SqlListModel* m_goods = nullptr;
     QStandardItemModel* m_picked = nullptr;
     bool m_shown = false;

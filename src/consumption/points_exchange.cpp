@@ -109,7 +109,12 @@ QList<PickedExchangeLine> PickedExchangeLines()
     return rows;
 }
 
-void ClearPickedExchange() { DataModule5->ExecSql(QStringLiteral("DELETE FROM tempsp")); }
+void ClearPickedExchange()
+{
+    ScratchTransaction t;
+    DataModule5->Exec(QStringLiteral("DELETE FROM tempsp"));
+    t.commit();
+}
 
 QString PickExchangeGoods(const QString& spid, int quantity)
 {
@@ -121,18 +126,22 @@ QString PickExchangeGoods(const QString& spid, int quantity)
     const Money perPiece = Money::fromVariant(g.value(2));
     const Money stock = Money::fromVariant(g.value(3));
     g.finish();
+    ScratchTransaction t;
     const Money picked = Money::fromVariant(
         DataModule5->Scalar(QStringLiteral("SELECT COALESCE(SUM(sl), 0) FROM tempsp WHERE spid = ?"), {id}));
     if (picked + pieces(quantity) > stock)
         return kBeyondStock;
     DataModule5->Exec(QStringLiteral("INSERT INTO tempsp (spid, spmc, sl, hjje) VALUES (?, ?, ?, ?)"),
                       {id, name, quantity, perPiece.times(pieces(quantity)).toDouble()});
+    t.commit();
     return {};
 }
 
 void RemovePickedExchange(qint64 lineId)
 {
-    DataModule5->ExecSql(QStringLiteral("DELETE FROM tempsp WHERE id = ?"), {lineId});
+    ScratchTransaction t;
+    DataModule5->Exec(QStringLiteral("DELETE FROM tempsp WHERE id = ?"), {lineId});
+    t.commit();
 }
 
 ExchangeOutcome SaveExchange(const QString& cardNo, const QString& shownPoints)

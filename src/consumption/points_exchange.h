@@ -24,13 +24,15 @@ struct PickedExchangeLine {
     Money sl, hjje;  // quantity and its points
 };
 QList<PickedExchangeLine> PickedExchangeLines();
-// Empties the picked lines (when the picker opens).
+// Empties the picked lines (before the picker opens); throws DbError when it
+// cannot. The picked lines are scratch work: no write lock on the file.
 void ClearPickedExchange();
 // Picks quantity of the exchange goods spid. Refused ("兑换数量大于库存数量，不能兑换！")
 // when what is already picked of it plus quantity exceeds its stock read now.
 // Returns the refusal text, empty when the line was added; throws DbError when
 // the insert fails.
 QString PickExchangeGoods(const QString& spid, int quantity);
+// Removes one picked line; throws DbError when it cannot.
 void RemovePickedExchange(qint64 lineId);
 
 // The refusal of every exchange write when the card was made unusable (reported

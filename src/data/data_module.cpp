@@ -120,6 +120,7 @@ void TDataModule5::Close()
     }
     QSqlDatabase::removeDatabase(m_connName);
     m_depth = 0;
+    m_scratchOnly = false;
 }
 
 bool TDataModule5::IsOpen() const
@@ -146,7 +147,16 @@ void TDataModule5::OpenSql(const QString& sql, const QVariantList& values, QSqlQ
     if (!prepare(q, sql, values) || !q.exec()) {
         logError(QStringLiteral("query"), q.lastError(), sql);
         q = QSqlQuery(Connection());
+        return;
     }
+    // Stepping to the end resets the statement; the rows stay cached in q.
+    q.last();
+    if (q.lastError().isValid()) {
+        logError(QStringLiteral("query"), q.lastError(), sql);
+        q = QSqlQuery(Connection());
+        return;
+    }
+    q.seek(QSql::BeforeFirstRow);
 }
 
 QSqlQuery* TDataModule5::reusable(const QString& sql, const QVariantList& values, QString* error)
@@ -280,6 +290,8 @@ qint64 TDataModule5::LastInsertId()
 
 void TDataModule5::begin()
 {
+    if (m_depth > 0 && m_scratchOnly)
+        throw DbError("a write to the database file cannot join work on the scratch tables");
     if (m_depth++ > 0)
         return;
     m_failed = false;
@@ -318,6 +330,56 @@ void TDataModule5::rollback()
     q.exec(QStringLiteral("ROLLBACK"));
 }
 
+namespace {
+const QString kScratchSavepoint = QStringLiteral("huiyuan_scratch");
+}
+
+void TDataModule5::beginScratch()
+{
+    QSqlQuery q(Connection());
+    if (!q.exec(QStringLiteral("SAVEPOINT ") + kScratchSavepoint)) {
+        logError(QStringLiteral("savepoint"), q.lastError(), kScratchSavepoint);
+        throw DbError(q.lastError().text().toStdString());
+    }
+    if (m_depth++ == 0) {
+        m_failed = false;
+        m_scratchOnly = true;
+    }
+}
+
+void TDataModule5::endScratch(bool undo)
+{
+    QSqlQuery q(Connection());
+    if (undo)
+        q.exec(QStringLiteral("ROLLBACK TO ") + kScratchSavepoint);
+    const bool released = q.exec(QStringLiteral("RELEASE ") + kScratchSavepoint);
+    if (--m_depth == 0)
+        m_scratchOnly = false;
+    if (!released && !undo) {
+        logError(QStringLiteral("release"), q.lastError(), kScratchSavepoint);
+        throw DbError(q.lastError().text().toStdString());
+    }
+}
+
+void TDataModule5::commitScratch()
+{
+    if (m_depth == 0)
+        return;
+    // Outermost: a statement that failed inside undoes the whole work.
+    if (m_depth == 1 && m_failed) {
+        endScratch(true);
+        throw DbError("a statement failed");
+    }
+    endScratch(false);
+}
+
+void TDataModule5::rollbackScratch()
+{
+    if (m_depth == 0)
+        return;
+    endScratch(true);
+}
+
 QString LikePrefix(const QString& text)
 {
     QString p;
@@ -352,4 +414,18 @@ void Transaction::commit()
 {
     m_done = true;
     m_dm->commit();
+}
+
+ScratchTransaction::ScratchTransaction(TDataModule5* dm) : m_dm(dm) { m_dm->beginScratch(); }
+
+ScratchTransaction::~ScratchTransaction()
+{
+    if (!m_done)
+        m_dm->rollbackScratch();
+}
+
+void ScratchTransaction::commit()
+{
+    m_done = true;
+    m_dm->commitScratch();
 }

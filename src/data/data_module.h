@@ -34,8 +34,11 @@ public:
     QString DatabasePath() const { return m_path; }
     QSqlDatabase Connection() const;
 
-    // Runs a statement that returns rows into q. A failing statement leaves q
-    // inactive (it reads as empty) and is written to standard error.
+    // Runs a statement that returns rows into q and reads them all at once, so
+    // the statement is finished when it returns: no read stays open behind q
+    // while the caller shows a box or another counter writes. q stays
+    // scrollable and is placed before its first row. A failing statement leaves
+    // q inactive (it reads as empty) and is written to standard error.
     void OpenSql(const QString& sql, const QVariantList& values, QSqlQuery& q);
     // Runs a statement without rows. Inside a transaction a failure throws
     // DbError so the whole operation rolls back; outside one it is logged.
@@ -58,9 +61,14 @@ public:
 
 private:
     friend class Transaction;
+    friend class ScratchTransaction;
     void begin();
     void commit();
     void rollback();
+    void beginScratch();
+    void commitScratch();
+    void rollbackScratch();
+    void endScratch(bool undo);
     bool prepare(QSqlQuery& q, const QString& sql, const QVariantList& values);
     // The prepared statement of sql with values bound, kept for the next call with
     // the same text (parsing a statement costs about as much as running a small
@@ -72,6 +80,7 @@ private:
     QString m_path;
     int m_depth = 0;
     bool m_failed = false;
+    bool m_scratchOnly = false;  // the outermost guard is a ScratchTransaction
     QHash<QString, QSqlQuery> m_statements;
     QSet<QString> m_reading;  // kept statements that ForEachRow is stepping through
 };
@@ -93,6 +102,27 @@ public:
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    TDataModule5* m_dm;
+    bool m_done = false;
+};
+
+// Work on this connection's private TEMP tables alone (the scratch tables
+// tempxf, tempsp, tempygtc): a savepoint, which outside a transaction begins a
+// deferred one. Writing TEMP tables then takes no lock on the main file, so it
+// never waits on, or fails because of, another counter holding the file's write
+// lock; reading main tables inside it is allowed. Inside a Transaction it nests
+// and, when not committed, undoes only its own part. A Transaction begun inside
+// it throws DbError: a write to the main file needs its own BEGIN IMMEDIATE.
+// Statements fail inside it as inside a Transaction (ExecSql throws DbError).
+class ScratchTransaction {
+public:
+    explicit ScratchTransaction(TDataModule5* dm = DataModule5);
+    ~ScratchTransaction();
+    ScratchTransaction(const ScratchTransaction&) = delete;
+    ScratchTransaction& operator=(const ScratchTransaction&) = delete;
     void commit();
 
 private:

@@ -307,7 +307,8 @@ AccountOpeningCheck AccountOpening::Check(const AccountOpeningInput& input)
 
 bool ReadBirthdayText(const QString& text, QDate* out) { return readBirthday(text, out); }
 
-QString AccountOpening::Open(const AccountOpeningPlan& plan, const PaymentValues& payment)
+QString AccountOpening::Open(const AccountOpeningPlan& plan, const PaymentValues& payment,
+                             std::optional<Refusal>* refusal)
 {
     const AccountOpeningInput& in = plan.input;
     const QDateTime now = Now();
@@ -322,6 +323,14 @@ QString AccountOpening::Open(const AccountOpeningPlan& plan, const PaymentValues
 
     try {
         Transaction t;
+        // Again under the write lock: another counter may have opened the same
+        // card number since the check.
+        if (cardNumberTaken(plan.cardNo)) {
+            const Refusal taken = error(QStringLiteral("会员卡号重复！"));
+            if (refusal)
+                *refusal = taken;
+            return taken.text;
+        }
         if (withAccount) {
             DataModule5->Exec(
                 QStringLiteral("INSERT INTO hyczk (hykh, kid, kzt, khrq, mm, dqje, bz, jzzt, jzrq, zdsj, fdid) "

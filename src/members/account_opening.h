@@ -143,6 +143,9 @@ public:
     // (stored-value and count cards), the member, the birthday reminder and the
     // referrer's points. payment is what the payment dialog handed back, or
     // PaymentValues::none() when none ran. Returns an empty string on success,
-    // else the database's error (nothing was written).
-    static QString Open(const AccountOpeningPlan& plan, const PaymentValues& payment);
+    // else the database's error (nothing was written). A card number that
+    // another counter opened since Check() is refused inside the transaction:
+    // "会员卡号重复！" is returned and, when refusal is given, set there too.
+    static QString Open(const AccountOpeningPlan& plan, const PaymentValues& payment,
+                        std::optional<Refusal>* refusal = nullptr);
 };

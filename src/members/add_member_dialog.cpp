@@ -513,7 +513,13 @@ void TFormTJHY::Button1Click()
         payment = PaymentValues::fromShared();
     }
     LastCardNo = plan.cardNo;
-    const QString failure = AccountOpening::Open(plan, payment);
+    std::optional<Refusal> refused;
+    const QString failure = AccountOpening::Open(plan, payment, &refused);
+    if (refused) {
+        ShowMessage(this, refused->title, refused->text, PromptIcon::Information);
+        done();
+        return;
+    }
     if (!failure.isEmpty()) {
         ShowMessage(this, QStringLiteral("错误"), QStringLiteral("操作失败，数据未保存：") + failure,
                     PromptIcon::Information);

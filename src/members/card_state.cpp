@@ -50,8 +50,8 @@ CardLossOutcome SetCardLoss(const QString& cardNo, bool lost)
     try {
         Transaction t;
         QSqlQuery m = readLocked(QStringLiteral("SELECT zxzt, klxmc FROM hyxx WHERE hykh = ?"), {card});
-        if (!m.next())
-            return out;
+        if (!m.next())  // deleted by another counter since the list showed it
+            throw RowGone(GoneText(QStringLiteral("会员“") + card + QStringLiteral("”")).toStdString());
         const bool isLost = m.value(0).toString().trimmed() == QLatin1String("1");
         const bool discount = m.value(1).toString().trimmed() == QStringLiteral("折扣卡");
         m.finish();

@@ -19,7 +19,7 @@ struct CardLossOutcome {
 // Reports the card lost (zxzt 1, kzt "不可用") or cancels the report (zxzt 0,
 // kzt "可用"): hyxx and the discount account (hyzkk, "折扣卡") or the
 // stored-value/count account (hyczk) in one transaction, after reading zxzt
-// again inside it.
+// again inside it. A member deleted meanwhile is an error ("会员“…”已不存在").
 CardLossOutcome SetCardLoss(const QString& cardNo, bool lost);
 
 // The member and its card state as the database holds them now. The writes

@@ -84,13 +84,22 @@ void changeLoss(QWidget* parent, const QString& cardNo, bool lost)
 {
     ResultFlag = false;
     const QString card = cardNo.trimmed();
-    QSqlQuery q;
-    DataModule5->OpenSql(QStringLiteral("SELECT zxzt, klxmc, hyxm FROM hyxx WHERE hykh = ?"), {card}, q);
-    if (!q.isActive() || !q.next())
+    bool found = false, isLost = false, discount = false;
+    QString name;
+    {
+        // Read and let go before any box: a read held across the question would
+        // make the save fail once the other counter writes meanwhile.
+        QSqlQuery q;
+        DataModule5->OpenSql(QStringLiteral("SELECT zxzt, klxmc, hyxm FROM hyxx WHERE hykh = ?"), {card}, q);
+        if (q.isActive() && q.next()) {
+            found = true;
+            isLost = q.value(0).toString().trimmed() == QLatin1String("1");
+            discount = q.value(1).toString().trimmed() == QStringLiteral("折扣卡");
+            name = q.value(2).toString();
+        }
+    }
+    if (!found)
         return;
-    const bool isLost = q.value(0).toString().trimmed() == QLatin1String("1");
-    const bool discount = q.value(1).toString().trimmed() == QStringLiteral("折扣卡");
-    const QString name = q.value(2).toString();
     const QString already = lost ? QStringLiteral("此卡已经挂失") : QStringLiteral("此卡已经是可用状态");
     if (isLost == lost) {
         ShowMessage(parent, QStringLiteral("错误"), already, PromptIcon::Information);

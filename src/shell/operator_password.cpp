@@ -1,6 +1,7 @@
 #include "shell/operator_password.h"
 
 #include <QSqlQuery>
+#include <optional>
 
 #include "app/password.h"
 #include "data/data_module.h"
@@ -21,10 +22,30 @@ OperatorAccount LoadOperatorAccount(const QString& name)
     return a;
 }
 
+namespace {
+// The password stored now for the account's name (the first row, as the
+// dialog and the login read it); nothing when the operator is gone.
+std::optional<QString> storedPassword(const QString& lookupName)
+{
+    std::optional<QString> mm;
+    DataModule5->ForEachRow(QStringLiteral("SELECT mm FROM gly WHERE glymc = ? ORDER BY id"), {lookupName},
+                            [&](const QSqlQuery& q) {
+        if (!mm)
+            mm = q.value(0).toString().trimmed();
+    });
+    return mm;
+}
+}  // namespace
+
 PasswordChange ChangeOperatorPassword(const OperatorAccount& account, const QString& typedOld,
                                       const QString& newPassword, const QString& confirmation)
 {
-    if (!account.found || !VerifyPassword(typedOld, account.password))
+    if (!account.found)
+        return PasswordChange::WrongOldPassword;
+    // Checked against the password as stored now, not as the dialog read it:
+    // another counter may have changed it since.
+    const std::optional<QString> checked = storedPassword(account.lookupName);
+    if (!checked || !VerifyPassword(typedOld, *checked))
         return PasswordChange::WrongOldPassword;
     if (newPassword.trimmed() != confirmation.trimmed())
         return PasswordChange::Mismatch;
@@ -32,8 +53,13 @@ PasswordChange ChangeOperatorPassword(const OperatorAccount& account, const QStr
     if (!IsPasswordHash(hash))
         throw DbError("the password could not be hashed");
     Transaction t;
+    // Once more under the write lock; a hash changed since the check above is
+    // checked again (rare, and slow only then).
+    const std::optional<QString> stored = storedPassword(account.lookupName);
+    if (!stored || (*stored != *checked && !VerifyPassword(typedOld, *stored)))
+        return PasswordChange::WrongOldPassword;  // deleted or changed meanwhile
     if (DataModule5->Exec(QStringLiteral("UPDATE gly SET mm = ? WHERE glymc = ?"), {hash, account.lookupName}) == 0)
-        return PasswordChange::WrongOldPassword;  // the operator was deleted meanwhile
+        return PasswordChange::WrongOldPassword;
     t.commit();
     return PasswordChange::Changed;
 }

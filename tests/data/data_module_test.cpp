@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -211,6 +212,115 @@ TEST_F(DataModuleTest, ScratchTablesArePrivateToEachProgram)
     TDataModule5 later;
     ASSERT_TRUE(later.Connect(programDir() + QStringLiteral("data/dalvin.db")));
     EXPECT_EQ(later.Scalar(QStringLiteral("SELECT count(*) FROM tempxf")).toInt(), 0);
+}
+
+// Work on the scratch tables goes on while another counter holds the file's
+// write lock: it waits for nothing, commits and undoes as a transaction, nests
+// inside a Transaction undoing only its own part, and refuses a Transaction
+// begun inside it (a write to the file must take the lock itself).
+TEST_F(DataModuleTest, ScratchWorkTakesNoWriteLockOnTheFile)
+{
+    exec(QStringLiteral("INSERT INTO tempxf (spid, sl) VALUES ('old', 1)"));
+    exec(QStringLiteral("INSERT INTO tempygtc (yg, tempxfid) VALUES (1, 1)"));
+    {
+        const auto lock = holdWriteLockAsAnotherCounter();
+        QElapsedTimer clock;
+        clock.start();
+        {
+            ScratchTransaction t;
+            dm->Exec(QStringLiteral("DELETE FROM tempxf"));
+            dm->Exec(QStringLiteral("DELETE FROM tempygtc"));
+            // Reading the file inside is allowed too.
+            EXPECT_EQ(dm->Scalar(QStringLiteral("SELECT count(*) FROM gly")).toInt(), 1);
+            dm->Exec(QStringLiteral("INSERT INTO tempxf (spid, sl) VALUES ('new', 2)"));
+            t.commit();
+        }
+        EXPECT_LT(clock.elapsed(), 1000);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(spid) FROM tempxf")).toString(), QStringLiteral("new"));
+        EXPECT_EQ(count(QStringLiteral("tempygtc")), 0);
+
+        // Not committed, or a statement failed: nothing of it stays.
+        {
+            ScratchTransaction t;
+            dm->Exec(QStringLiteral("DELETE FROM tempxf"));
+        }
+        EXPECT_EQ(count(QStringLiteral("tempxf")), 1);
+        try {
+            ScratchTransaction t;
+            dm->ExecSql(QStringLiteral("DELETE FROM tempxf"));
+            dm->ExecSql(QStringLiteral("DELETE FROM tempxf WHERE nosuch = 1"));
+            t.commit();
+            ADD_FAILURE() << "the failing statement must throw";
+        } catch (const DbError&) {
+        }
+        EXPECT_EQ(count(QStringLiteral("tempxf")), 1);
+        EXPECT_FALSE(dm->InTransaction());
+
+        // A write to the file cannot hide inside scratch work.
+        {
+            ScratchTransaction t;
+            EXPECT_THROW(Transaction inner, DbError);
+            dm->Exec(QStringLiteral("DELETE FROM tempxf"));
+            t.commit();
+        }
+        EXPECT_EQ(count(QStringLiteral("tempxf")), 0);
+        EXPECT_LT(clock.elapsed(), 1000);
+    }
+
+    // Inside a Transaction: its own part undone, the outer write kept.
+    exec(QStringLiteral("INSERT INTO tempxf (spid, sl) VALUES ('kept', 1)"));
+    {
+        Transaction t;
+        dm->Exec(QStringLiteral("INSERT INTO rz (rznr) VALUES ('outer')"));
+        {
+            ScratchTransaction scratch;
+            dm->Exec(QStringLiteral("DELETE FROM tempxf"));
+        }
+        {
+            ScratchTransaction scratch;
+            dm->Exec(QStringLiteral("INSERT INTO tempsp (spid) VALUES ('picked')"));
+            scratch.commit();
+        }
+        EXPECT_TRUE(dm->InTransaction());
+        t.commit();
+    }
+    EXPECT_FALSE(dm->InTransaction());
+    EXPECT_EQ(count(QStringLiteral("rz")), 1);
+    EXPECT_EQ(count(QStringLiteral("tempxf")), 1);
+    EXPECT_EQ(count(QStringLiteral("tempsp")), 1);
+}
+
+// OpenSql finishes its statement before it returns: the caller may keep the
+// rows across a box while another counter writes, and still write afterwards.
+TEST_F(DataModuleTest, OpenSqlHoldsNoReadOpenBehindItsRows)
+{
+    for (const char* text : {"a", "b", "c"})
+        exec(QStringLiteral("INSERT INTO rz (rznr) VALUES (?)"), {QString::fromLatin1(text)});
+    QSqlQuery q;
+    dm->OpenSql(QStringLiteral("SELECT rznr FROM rz ORDER BY rznr"), {}, q);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("a"));
+
+    ASSERT_TRUE(execAsAnotherCounter(QStringLiteral("INSERT INTO rz (rznr) VALUES ('other')")));
+    {
+        Transaction t;
+        dm->Exec(QStringLiteral("INSERT INTO rz (rznr) VALUES ('mine')"));
+        t.commit();
+    }
+    EXPECT_EQ(count(QStringLiteral("rz")), 5);
+
+    // The rows read stay there, in order, and can be read again.
+    QStringList rows{q.value(0).toString()};
+    while (q.next())
+        rows << q.value(0).toString();
+    EXPECT_EQ(rows, (QStringList{"a", "b", "c"}));
+    ASSERT_TRUE(q.first());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("a"));
+
+    // No row: before the first and at the end at once.
+    dm->OpenSql(QStringLiteral("SELECT rznr FROM rz WHERE rznr = ?"), {QStringLiteral("none")}, q);
+    EXPECT_TRUE(q.isActive());
+    EXPECT_FALSE(q.next());
 }
 
 // A new database is in WAL mode before any program opens it, both as the tests

@@ -385,6 +385,43 @@ TEST_F(AccountOpeningTest, AFailedWriteLeavesNothingAndARetryWritesOneAccount)
     EXPECT_EQ(count("hyjf"), 1);
 }
 
+// Another counter opens the same card number (in any case) between this
+// counter's checks and its save: the save refuses with the card's own message
+// and writes nothing, whichever of the member and account rows is there.
+TEST_F(AccountOpeningTest, ACardOpenedMeanwhileByAnotherCounterIsRefusedAsDuplicate)
+{
+    struct Case {
+        const char* otherRow;
+        CardType type;
+    };
+    const Case cases[] = {
+        {"INSERT INTO hyxx (hykh, hyxm) VALUES ('n100', '另一位')", CardType::Discount},
+        {"INSERT INTO hyxx (hykh, hyxm) VALUES ('N100', '另一位')", CardType::StoredValue},
+        {"INSERT INTO hyczk (hykh) VALUES ('N100')", CardType::Count},
+        {"INSERT INTO hyzkk (hykh) VALUES ('N100')", CardType::Discount},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.otherRow);
+        for (const char* table : {"hyxx", "hyczk", "hyzkk", "hyjf", "tx"})
+            exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        const bool account = c.type != CardType::Discount;
+        const AccountOpeningCheck check = AccountOpening::Check(
+            input(c.type, c.type == CardType::Count ? QStringLiteral("T3") : account ? QStringLiteral("T1") : QString(),
+                  account ? QStringLiteral("100") : QString()));
+        ASSERT_FALSE(check.refusal) << check.refusal->text.toStdString();
+        ASSERT_TRUE(execAsAnotherCounter(QString::fromUtf8(c.otherRow)));
+        std::optional<Refusal> refused;
+        EXPECT_EQ(AccountOpening::Open(check.plan, account ? paid("1") : PaymentValues::none(), &refused),
+                  QStringLiteral("会员卡号重复！"));
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->title, QStringLiteral("错误"));
+        EXPECT_EQ(refused->text, QStringLiteral("会员卡号重复！"));
+        EXPECT_EQ(count("hyxx") + count("hyczk") + count("hyzkk"), 1);
+        EXPECT_EQ(count("hyjf"), 0);
+        EXPECT_EQ(count("tx"), 0);
+    }
+}
+
 TEST_F(AccountOpeningTest, ListsLevelsAndTiersWithTheirDescriptions)
 {
     const QList<MemberLevel> levels = LoadMemberLevels();

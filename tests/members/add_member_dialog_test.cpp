@@ -74,6 +74,41 @@ TEST_F(AddMemberDialogTest, StoredValueCardPaysItsDepositAndOpensTheAccount)
     EXPECT_EQ(scalar("SELECT txsj FROM tx WHERE hykh = 'N100'").toString(), QStringLiteral("0507"));
 }
 
+// Two counters add the same new card number: the other one saves while this
+// one's payment dialog is up, and this save then says "会员卡号重复！" (not the
+// database's own words) and writes nothing; the dialog stays open.
+TEST_F(AddMemberDialogTest, TheSameCardAddedAtAnotherCounterDuringThePaymentIsADuplicate)
+{
+    TFormTJHY dlg;
+    bool stayedOpen = false;
+    WorkModal([&](QWidget* w) {
+        TypeInto(w, "edtCardNo", QStringLiteral("N100"));
+        TypeInto(w, "edtName", QStringLiteral("张三"));
+        pickCardType(w, 1);
+        TypeInto(w, "edtPassword", QStringLiteral("123"));
+        TypeInto(w, "edtPassword2", QStringLiteral("123"));
+        TypeInto(w, "edtDeposit", QStringLiteral("100"));
+        WorkModal([&](QWidget* pay) {
+            EXPECT_TRUE(execAsAnotherCounter(
+                QStringLiteral("INSERT INTO hyxx (hykh, hyxm, klx, klxmc) VALUES ('n100', '李四', '0', '折扣卡')")));
+            QTest::keyClick(pay, Qt::Key_F5);
+        });
+        QTest::keyClick(w, Qt::Key_F5);
+        stayedOpen = QApplication::activeModalWidget() == w;
+        QTest::keyClick(w, Qt::Key_F4);
+    });
+    EXPECT_EQ(dlg.exec(), 0);
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_FALSE(prompt.shown.isEmpty());
+    EXPECT_EQ(prompt.shown.last().title, QStringLiteral("错误"));
+    EXPECT_EQ(prompt.texts().last(), QStringLiteral("会员卡号重复！"));
+    EXPECT_FALSE(ResultFlag);
+    EXPECT_EQ(count("hyxx"), 1);
+    EXPECT_EQ(scalar("SELECT hyxm FROM hyxx").toString(), QStringLiteral("李四"));
+    EXPECT_EQ(count("hyczk"), 0);
+    EXPECT_EQ(count("hyjf"), 0);
+}
+
 TEST_F(AddMemberDialogTest, RefusalsComeBeforeThePaymentAndACancelledPaymentWritesNothing)
 {
     TFormTJHY dlg;

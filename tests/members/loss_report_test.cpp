@@ -163,6 +163,56 @@ TEST_F(LossReportTest, AFailingAccountUpdateLeavesTheMemberUnchanged)
     EXPECT_FALSE(ResultFlag);
 }
 
+// Another counter writes while the question or the password dialog is up: the
+// save still goes through (no read of this counter stays open across the box);
+// a member the other counter deleted meanwhile fails clearly.
+TEST_F(LossReportTest, AnotherCounterWritesWhileTheQuestionIsUp)
+{
+    struct Case {
+        const char* name;
+        QString card;
+        QString password;  // empty: a discount card's question
+        QString otherWrite;
+        QString state;     // afterwards ("/" when the member is gone)
+        QStringList texts;
+    };
+    const QString write = QStringLiteral("UPDATE hyxx SET hyjf = hyjf + 5 WHERE hykh = 'E1'");
+    const Case cases[] = {
+        {"discount card, question", "D1", {}, write, "1/不可用", {"你确信要挂失吗？"}},
+        {"stored card, password", "S1", "123", write, "1/不可用", {}},
+        {"member deleted meanwhile", "D1", {}, "DELETE FROM hyxx WHERE hykh = 'D1'", "/可用",
+         {"你确信要挂失吗？", "操作失败，数据未保存：会员“D1”已不存在"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("UPDATE hyxx SET zxzt = 0 WHERE hykh IN ('D1', 'S1')"));
+        exec(QStringLiteral("UPDATE hyzkk SET kzt = '可用' WHERE hykh = 'D1'"));
+        exec(QStringLiteral("UPDATE hyczk SET kzt = '可用' WHERE hykh = 'S1'"));
+        prompt.clear();
+        prompt.answers = {PromptAnswer::Ok};
+        bool otherWrote = false;
+        prompt.whileShown = [&](const ShownBox&) {
+            if (!otherWrote)
+                otherWrote = execAsAnotherCounter(c.otherWrite);
+        };
+        if (!c.password.isEmpty()) {
+            WorkModal([&](QWidget* d) {
+                otherWrote = execAsAnotherCounter(c.otherWrite);
+                Child<QLineEdit>(d, "bsSkinEdit1")->setText(c.password);
+                QTest::keyClick(d, Qt::Key_F5);
+                if (d->isVisible())
+                    QTest::keyClick(d, Qt::Key_F4);
+            });
+        }
+        run(c.card, "QWE1");
+        prompt.whileShown = nullptr;
+        EXPECT_TRUE(otherWrote);
+        EXPECT_EQ(prompt.texts(), c.texts);
+        EXPECT_EQ(state(c.card), c.state);
+        EXPECT_EQ(ResultFlag, c.texts.size() < 2);
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -110,6 +110,35 @@ TEST_F(PasswordChangeTest, OperatorGoneIsRefusedAndF4Closes)
     EXPECT_FALSE(d2.isVisible());
 }
 
+// Another counter changes the operator's password while the dialog is open:
+// the old password typed here is checked against the hash stored now.
+TEST_F(PasswordChangeTest, OldPasswordIsCheckedAgainstTheHashStoredAtTheSave)
+{
+    struct Case {
+        const char* what;
+        const char* typedOld;
+        const char* message;
+        const char* storedAfter;  // the password that logs in afterwards
+    } cases[] = {
+        {"the password read at the open", "abc", "原始密码错误，不能修改！", "other"},
+        {"the one the other counter set", "other", "修改成功！", "new1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(QStringLiteral("DELETE FROM gly WHERE id = '0009'"));
+        exec(QStringLiteral("INSERT INTO gly (id, glymc, mm) VALUES ('0009', '小李', ?)"), {HashPassword(QStringLiteral("abc"))});
+        OperatorName = QStringLiteral("小李");
+        prompt.clear();
+        TFrmXGMM d;
+        d.show();
+        ASSERT_TRUE(execAsAnotherCounter(QStringLiteral("UPDATE gly SET mm = '%1' WHERE id = '0009'")
+                                             .arg(HashPassword(QStringLiteral("other")))));
+        save(d, QString::fromUtf8(c.typedOld), QStringLiteral("new1"), QStringLiteral("new1"));
+        EXPECT_EQ(prompt.texts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(OperatorLogin(QStringLiteral("小李"), QString::fromUtf8(c.storedAfter)), LoginOutcome::Ok);
+    }
+}
+
 TEST_F(DbTest, LogViewListsWholeDays)
 {
     const char* rows[][2] = {

@@ -121,3 +121,34 @@ bool DbTest::execAsAnotherCounter(const QString& sql)
     QSqlDatabase::removeDatabase(name);
     return ok;
 }
+
+AnotherCounterWriteLock::AnotherCounterWriteLock(const QString& dbPath)
+    : m_name(QStringLiteral("write-lock-") + QUuid::createUuid().toString())
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    db.setDatabaseName(dbPath);
+    if (db.open()) {
+        QSqlQuery q(db);
+        m_held = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    }
+}
+
+AnotherCounterWriteLock::~AnotherCounterWriteLock()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        if (m_held) {
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("ROLLBACK"));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+std::unique_ptr<AnotherCounterWriteLock> DbTest::holdWriteLockAsAnotherCounter()
+{
+    auto lock = std::make_unique<AnotherCounterWriteLock>(dm->DatabasePath());
+    EXPECT_TRUE(lock->held()) << "the other counter could not take the write lock";
+    return lock;
+}

@@ -13,6 +13,22 @@
 // Creates <dir>/data/dalvin.db from schema.sql; false on any error.
 bool PrepareDatabase(const QString& dbPath);
 
+// Another counter in the middle of a long write (a compaction, a large
+// clearing): a connection of its own to the file that holds its write lock
+// (BEGIN IMMEDIATE) from construction until destroyed, then rolls back.
+class AnotherCounterWriteLock {
+public:
+    explicit AnotherCounterWriteLock(const QString& dbPath);
+    ~AnotherCounterWriteLock();
+    AnotherCounterWriteLock(const AnotherCounterWriteLock&) = delete;
+    AnotherCounterWriteLock& operator=(const AnotherCounterWriteLock&) = delete;
+    bool held() const { return m_held; }
+
+private:
+    QString m_name;
+    bool m_held = false;
+};
+
 class DbTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -25,6 +41,8 @@ protected:
     // Runs sql on a connection of its own to the same file, as another counter
     // would; false when it fails.
     bool execAsAnotherCounter(const QString& sql);
+    // Holds the file's write lock as another counter would, until destroyed.
+    std::unique_ptr<AnotherCounterWriteLock> holdWriteLockAsAnotherCounter();
 
     QString programDir() const { return m_dir.path() + QLatin1Char('/'); }
 

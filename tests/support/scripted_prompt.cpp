@@ -6,6 +6,8 @@ PromptAnswer ScriptedPrompt::ask(QWidget*, const QString& title, const QString& 
                                  PromptButtons buttons, PromptAnswer defaultAnswer)
 {
     shown.append({title, text, icon, buttons});
+    if (whileShown)
+        whileShown(shown.back());
     if (answers.empty())
         return defaultAnswer;
     const PromptAnswer a = answers.front();

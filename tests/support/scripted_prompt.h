@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <deque>
+#include <functional>
 
 #include "app/prompt.h"
 #include "qt_print.h"
@@ -29,4 +30,7 @@ public:
     QList<ShownBox> shown;
     std::deque<PromptAnswer> answers;
     int beeps = 0;
+    // Runs while a box is up (after it is recorded, before it is answered): what
+    // another counter does while the operator reads the question.
+    std::function<void(const ShownBox&)> whileShown;
 };
