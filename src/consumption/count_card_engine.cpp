@@ -9,6 +9,7 @@
 #include "consumption/checkout_engine.h"
 #include "consumption/points_engine.h"
 #include "data/data_module.h"
+#include "data/row_write.h"
 #include "members/card_state.h"
 
 CountCardResult CountCardEngine::commit(const CountCardInput& in) const

@@ -133,7 +133,7 @@ SaveResult SaveMemberRemark(const QString& cardNo, const QString& loaded, const 
     return SaveInTransaction([&] {
         const QString crossed =
             UpdateChangedFields("hyxx", "hykh", card, {FieldEdit{"bzxx", QStringLiteral("备注"), loaded, remark.trimmed()}},
-                                GoneText(QStringLiteral("会员“") + card + QStringLiteral("”")));
+                                MemberGoneText(card));
         // The page has no dialog to close: the operator looks the member up again.
         return crossed.isEmpty() ? QString() : QStringLiteral("备注已被其他操作员修改，请重新查询会员后再保存！");
     });

@@ -6,6 +6,11 @@
 
 QString GoneText(const QString& what) { return what + QStringLiteral("已不存在"); }
 
+QString MemberGoneText(const QString& cardNo)
+{
+    return GoneText(QStringLiteral("会员“") + cardNo.trimmed() + QStringLiteral("”"));
+}
+
 int ExecOnRow(const QString& sql, const QVariantList& values, const QString& whatIsGone)
 {
     const int rows = DataModule5->Exec(sql, values);

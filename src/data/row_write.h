@@ -21,6 +21,8 @@ public:
 
 // "<what>已不存在" (e.g. "商品“6901”已不存在"): what a RowGone says.
 QString GoneText(const QString& what);
+// "会员“<card>”已不存在": the member was deleted meanwhile.
+QString MemberGoneText(const QString& cardNo);
 
 // Runs an UPDATE or DELETE that must change at least one row; when it changes
 // none, throws RowGone(whatIsGone). Returns the rows changed. A failing

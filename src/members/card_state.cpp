@@ -51,7 +51,7 @@ CardLossOutcome SetCardLoss(const QString& cardNo, bool lost)
         Transaction t;
         QSqlQuery m = readLocked(QStringLiteral("SELECT zxzt, klxmc FROM hyxx WHERE hykh = ?"), {card});
         if (!m.next())  // deleted by another counter since the list showed it
-            throw RowGone(GoneText(QStringLiteral("会员“") + card + QStringLiteral("”")).toStdString());
+            throw RowGone(MemberGoneText(card).toStdString());
         const bool isLost = m.value(0).toString().trimmed() == QLatin1String("1");
         const bool discount = m.value(1).toString().trimmed() == QStringLiteral("折扣卡");
         m.finish();
@@ -91,7 +91,3 @@ CardStateNow ReadCardStateNow(const QString& cardNo)
     return s;
 }
 
-QString MemberGoneText(const QString& cardNo)
-{
-    return GoneText(QStringLiteral("会员“") + cardNo.trimmed() + QStringLiteral("”"));
-}

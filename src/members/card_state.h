@@ -37,5 +37,3 @@ struct CardStateNow {
 };
 CardStateNow ReadCardStateNow(const QString& cardNo);
 
-// "会员“<card>”已不存在": the refusal when the member was deleted meanwhile.
-QString MemberGoneText(const QString& cardNo);

@@ -241,7 +241,7 @@ MemberModificationOutcome ModifyMember(const MemberModificationInput& in, const 
 
         Transaction t;
         // The member and its account are read inside the write lock.
-        const QString gone = GoneText(QStringLiteral("会员“") + card + QStringLiteral("”"));
+        const QString gone = MemberGoneText(card);
         if (!DataModule5->Scalar(QStringLiteral("SELECT 1 FROM hyxx WHERE hykh = ?"), {card}).isValid())
             throw RowGone(gone.toStdString());
         if (!DataModule5->Scalar(QStringLiteral("SELECT 1 FROM %1 WHERE hykh = ?").arg(QLatin1String(table)), {card})

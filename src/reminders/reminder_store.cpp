@@ -58,7 +58,6 @@ bool SameTiming(const ReminderInput& a, const ReminderInput& b)
     return true;
 }
 
-QString MemberGoneText(const QString& cardNo) { return GoneText(QStringLiteral("会员“") + cardNo + QStringLiteral("”")); }
 }  // namespace
 
 QStringList ReminderListCaptions()
