@@ -101,24 +101,33 @@ void Tfpreview::paintPages(QPrinter* printer)
     frrk102.render(p, printer->resolution());
 }
 
-bool Tfpreview::PrintReport(QPrinter* printer)
+bool Tfpreview::PrintReport(QPrinter* printer, QString* failure)
 {
+    auto fail = [failure](const QString& name, const QString& reason) {
+        if (failure)
+            *failure = ReceiptFailureDetails(QStringLiteral("打印机"), name, reason);
+        return false;
+    };
     std::unique_ptr<QPrinter> own;
     if (!printer) {
         const QPrinterInfo info = QPrinterInfo::defaultPrinter();
         if (info.isNull())
-            return false;
+            return fail(QStringLiteral("系统默认打印机"), QStringLiteral("系统中没有默认打印机"));
         own = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
         printer = own.get();
     }
+    const QString name = printer->outputFormat() == QPrinter::PdfFormat ? printer->outputFileName()
+                                                                         : printer->printerName();
     preparePrinter(*printer);
     printer->setCopyCount(1);
     printer->setCollateCopies(true);
     QPainter p;
     if (!p.begin(printer))
-        return false;
+        return fail(name, printer->isValid() ? QStringLiteral("打印机无法开始打印") : QStringLiteral("打印机不可用"));
     frrk102.render(p, printer->resolution());
-    return p.end();
+    if (!p.end() || printer->printerState() == QPrinter::Error)
+        return fail(name, QStringLiteral("打印机没有接受打印作业"));
+    return true;
 }
 
 bool Tfpreview::SaveReportPdf(const QString& path)
@@ -207,9 +216,11 @@ Tfpreview* EnsureReceiptPreview()
         fpreview = new Tfpreview(nullptr);
         SetReceiptReportPrinter([](const QString& memoText) {
             if (!fpreview)
-                return false;
+                return ReceiptSent(false);
             fpreview->SetMemoText(memoText);
-            return fpreview->PrintReport();
+            QString failure;
+            const bool printed = fpreview->PrintReport(nullptr, &failure);
+            return ReceiptSent(printed, failure);
         });
     }
     return fpreview;
