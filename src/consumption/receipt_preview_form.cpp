@@ -10,12 +10,14 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/file_dialogs.h"
 #include "app/shared_values.h"
 #include "consumption/receipt.h"
+#include "widgets/print_preview.h"
 
 namespace {
 void preparePrinter(QPrinter& printer)
@@ -156,7 +158,10 @@ void Tfpreview::FormActivate()
     frSpeedButton2->setChecked(true);
     frPreview1->setZoomMode(QPrintPreviewWidget::CustomZoom);
     frPreview1->setZoomFactor(1.0);
-    frPreview1->setCurrentPage(1);
+    // The receipt's text is at the top of its long page; again once the window
+    // has its size.
+    ShowPageTop(frPreview1);
+    QTimer::singleShot(0, this, [this] { ShowPageTop(frPreview1); });
 }
 
 void Tfpreview::SaveClick()
