@@ -106,13 +106,6 @@ ReportListView::ReportListView(const ReportSpec& definition, const char* gridNam
     // Headers before any query.
     runQuery(KeptFilter{{QStringLiteral("1 = 0")}, {}, {}, {}, false});
     m_filter = KeptFilter();
-    for (int i = 0; i < definition.columns.size(); ++i) {
-        const ReportColumn::Kind k = definition.columns[i].kind;
-        m_grid->setColumnWidth(i, k == ReportColumn::DateTime ? 150
-                                  : k == ReportColumn::Money || k == ReportColumn::Number ? 80
-                                                                                           : 100);
-        m_footer->setColumnWidth(i, m_grid->columnWidth(i));
-    }
     setSortable(false);
 }
 
@@ -146,6 +139,7 @@ void ReportListView::runQuery(const KeptFilter& filter)
         }
     }
     showFooter(footers);
+    fitColumns();
     setSortable(true);
 }
 
@@ -236,6 +230,19 @@ void ReportListView::showFooter(const QVariantList& values)
             break;
         }
         m_footerModel->setData(m_footerModel->index(0, i), text);
+    }
+}
+
+void ReportListView::fitColumns()
+{
+    // No fixed widths: a 13-digit consumption number or a title such as
+    // "消费金额（次数）" would be cut.
+    m_grid->resizeColumnsToContents();
+    for (int i = 0; i < m_spec.columns.size(); ++i) {
+        const int footer = m_footer->sizeHintForColumn(i);
+        if (footer > m_grid->columnWidth(i))
+            m_grid->setColumnWidth(i, footer);
+        m_footer->setColumnWidth(i, m_grid->columnWidth(i));
     }
 }
 
