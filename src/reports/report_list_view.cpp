@@ -1,5 +1,7 @@
 #include "reports/report_list_view.h"
 
+#include <algorithm>
+
 #include <QKeyEvent>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -238,10 +240,10 @@ void ReportListView::fitColumns()
     // No fixed widths: a 13-digit consumption number or a title such as
     // "消费金额（次数）" would be cut.
     m_grid->resizeColumnsToContents();
+    m_footer->resizeColumnsToContents();  // the footers' own widths first
     for (int i = 0; i < m_spec.columns.size(); ++i) {
-        const int footer = m_footer->sizeHintForColumn(i);
-        if (footer > m_grid->columnWidth(i))
-            m_grid->setColumnWidth(i, footer);
+        // A little room beside the text, so that neighbouring columns do not run together.
+        m_grid->setColumnWidth(i, std::max(m_grid->columnWidth(i), m_footer->columnWidth(i)) + 8);
         m_footer->setColumnWidth(i, m_grid->columnWidth(i));
     }
 }

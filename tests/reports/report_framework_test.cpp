@@ -293,10 +293,11 @@ TEST_F(ReportListTest, ColumnsFitTheirTitlesCellsAndFooters)
     list.show();
     QTableView* grid = list.grid();
     const QFontMetrics titleMetrics(grid->horizontalHeader()->font());
-    auto fits = [&](const QString& what) {
+    auto fits = [&](const char* what) {
         for (int c = 0; c < grid->model()->columnCount(); ++c) {
             const QString title = grid->model()->headerData(c, Qt::Horizontal).toString();
-            EXPECT_GE(grid->columnWidth(c), titleMetrics.horizontalAdvance(title)) << what << ": " << title.toStdString();
+            EXPECT_GE(grid->columnWidth(c), titleMetrics.horizontalAdvance(title))
+                << what << ": " << title.toStdString();
             EXPECT_EQ(list.footerGrid()->columnWidth(c), grid->columnWidth(c)) << what << ": " << c;
             for (int r = 0; r < grid->model()->rowCount(); ++r) {
                 const QString shown = grid->model()->index(r, c).data().toString();
@@ -305,10 +306,10 @@ TEST_F(ReportListTest, ColumnsFitTheirTitlesCellsAndFooters)
             }
         }
     };
-    fits(QStringLiteral("before the query"));
+    fits("before the query");
     list.runQuery(filter(QDate(2024, 4, 1), QDate(2024, 5, 31)));
     ASSERT_EQ(list.rowCount(), 4);
-    fits(QStringLiteral("after the query"));
+    fits("after the query");
     Shoot(&list, QStringLiteral("report_columns"));
 }
 
