@@ -2,6 +2,7 @@
 #include "widgets/form_placement.h"
 
 #include <QButtonGroup>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPageSetupDialog>
@@ -10,6 +11,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -143,6 +145,9 @@ bool Tfpreview::SaveReportPdf(const QString& path)
 int Tfpreview::ShowReport()
 {
     frPreview1->updatePreview();
+    // The screen's size also where no window manager maximises the window.
+    if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
+        setGeometry(s->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
     return exec();
 }

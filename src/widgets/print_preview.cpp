@@ -1,9 +1,11 @@
 #include "widgets/print_preview.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QGraphicsView>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -56,6 +58,11 @@ private:
 
 void OpenReadable(QPrintPreviewDialog* dialog)
 {
+    // The screen's size first: without a window manager to maximise it, the
+    // window would keep the small size it has before it is shown.
+    const QWidget* owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    if (QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen())
+        dialog->setGeometry(screen->availableGeometry());
     dialog->setWindowState(dialog->windowState() | Qt::WindowMaximized);
     new ReadableOnShow(dialog);
 }

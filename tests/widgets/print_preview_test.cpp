@@ -24,7 +24,7 @@ TEST(PrintPreview, OpensMaximisedOnThePageTopAtAReadableZoom)
     double zoom = 0;
     int value = -1, minimum = 0;
     WorkModal([&](QWidget* d) {
-        QTest::qWait(100);
+        QTest::qWait(300);  // the window takes its size and the preview its zoom
         maximised = d->windowState() & Qt::WindowMaximized;
         auto* preview = d->findChild<QPrintPreviewWidget*>();
         ASSERT_NE(preview, nullptr);
