@@ -14,6 +14,16 @@ public:
     virtual ~Prompt() = default;
     virtual PromptAnswer ask(QWidget* parent, const QString& title, const QString& text, PromptIcon icon,
                              PromptButtons buttons, PromptAnswer defaultAnswer) = 0;
+    // The same box with details the operator can unfold below its text (where
+    // a failure happened and the system's reason). A prompt that shows no
+    // details asks without them.
+    virtual PromptAnswer askWithDetails(QWidget* parent, const QString& title, const QString& text,
+                                        const QString& details, PromptIcon icon, PromptButtons buttons,
+                                        PromptAnswer defaultAnswer)
+    {
+        (void)details;
+        return ask(parent, title, text, icon, buttons, defaultAnswer);
+    }
     // A short beep for a dropped key; tests count them.
     virtual void beep() {}
 };

@@ -1,6 +1,8 @@
 #pragma once
 // The receipt settings file printer.ini in the program folder: seven one-key
-// sections, written in a fixed order, values kept as typed. Every key reads as ""
+// sections, written in a fixed order, values kept as typed except that a line
+// break becomes a blank (each key stays on its line); the file's other lines
+// stay byte for byte. Every key reads as ""
 // when missing, so a missing file means: no receipt by default, no titles, and no
 // printing mode (nothing prints).
 #include <QString>

@@ -103,8 +103,9 @@ void TFrmHYXF::buildUi()
     // Search row.
     auto* search = new QHBoxLayout;
     search->addWidget(new QLabel(QStringLiteral("请输入会员编号或姓名"), this));
+    // The box finds a card number or a whole name: it takes as much text as the
+    // add-member fields write (a field's own limit), or a long name could never be found.
     bsSkinEdit1 = new QLineEdit(this);
-    bsSkinEdit1->setMaxLength(kCardNoMaxLength);
     bsSkinEdit1->setObjectName(QStringLiteral("bsSkinEdit1"));
     bsSkinEdit1->setMinimumWidth(200);
     search->addWidget(bsSkinEdit1);

@@ -17,10 +17,17 @@
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
-std::function<bool(const QString&)>& reportPrinter()
+std::function<ReceiptSent(const QString&)>& reportPrinter()
 {
-    static std::function<bool(const QString&)> printer;
+    static std::function<ReceiptSent(const QString&)> printer;
     return printer;
+}
+
+bool fail(QString* reason, const QString& text)
+{
+    if (reason)
+        *reason = text;
+    return false;
 }
 
 QString applicationTitle()
@@ -137,10 +144,10 @@ QString ReceiptDevicePath()
     return InstallSetting(QStringLiteral("receipt"), QStringLiteral("device"), QStringLiteral("/dev/usb/lp0"));
 }
 
-bool WriteToReceiptDevice(const QString& path, const QByteArray& bytes)
+bool WriteToReceiptDevice(const QString& path, const QByteArray& bytes, QString* reason)
 {
     if (path.trimmed().isEmpty())
-        return false;
+        return fail(reason, QStringLiteral("没有设置打印设备"));
     const QByteArray p = path.toLocal8Bit();
     int flags = O_WRONLY | O_NONBLOCK | O_APPEND | O_CLOEXEC | O_NOCTTY;
     // A plain file stands in for the printer (tests, a spool folder); never make
@@ -149,9 +156,9 @@ bool WriteToReceiptDevice(const QString& path, const QByteArray& bytes)
         flags |= O_CREAT;
     const int fd = ::open(p.constData(), flags, 0644);
     if (fd < 0)
-        return false;
+        return fail(reason, qt_error_string(errno));
     qsizetype done = 0;
-    bool ok = true;
+    QString failure;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
         if (n > 0) {
@@ -163,37 +170,55 @@ bool WriteToReceiptDevice(const QString& path, const QByteArray& bytes)
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             // An off-line printer stops taking bytes: wait a little, then give up.
             pollfd pfd{fd, POLLOUT, 0};
-            if (::poll(&pfd, 1, 3000) > 0 && !(pfd.revents & (POLLERR | POLLHUP | POLLNVAL)))
+            const int ready = ::poll(&pfd, 1, 3000);
+            if (ready > 0 && !(pfd.revents & (POLLERR | POLLHUP | POLLNVAL)))
                 continue;
+            failure = ready == 0 ? QStringLiteral("打印机3秒内没有接收数据") : qt_error_string(ready < 0 ? errno : EIO);
+        } else {
+            failure = n < 0 ? qt_error_string(errno) : QStringLiteral("打印机没有接收数据");
         }
-        ok = false;
         break;
     }
-    if (::close(fd) != 0)
-        ok = false;
-    return ok;
+    if (::close(fd) != 0 && failure.isEmpty())
+        failure = qt_error_string(errno);
+    return failure.isEmpty() ? true : fail(reason, failure);
 }
 
-bool SendToRawQueue(const QString& queue, const QByteArray& bytes)
+bool SendToRawQueue(const QString& queue, const QByteArray& bytes, QString* reason)
 {
     if (queue.trimmed().isEmpty())
-        return false;
+        return fail(reason, QStringLiteral("没有设置打印队列"));
     // The spooler's own client; the bytes go through untouched (-o raw).
     QProcess lp;
     lp.start(QStringLiteral("lp"), {QStringLiteral("-d"), queue.trimmed(), QStringLiteral("-o"), QStringLiteral("raw")});
     if (!lp.waitForStarted(5000))
-        return false;
+        return fail(reason, QStringLiteral("lp: ") + lp.errorString());
     lp.write(bytes);
     lp.closeWriteChannel();
     if (!lp.waitForFinished(15000)) {
         lp.kill();
         lp.waitForFinished(1000);
-        return false;
+        return fail(reason, QStringLiteral("打印队列15秒内没有接受打印作业"));
     }
-    return lp.exitStatus() == QProcess::NormalExit && lp.exitCode() == 0;
+    if (lp.exitStatus() != QProcess::NormalExit)
+        return fail(reason, QStringLiteral("lp: ") + lp.errorString());
+    if (lp.exitCode() != 0) {
+        // What the spooler said, else its exit code.
+        const QString said = QString::fromLocal8Bit(lp.readAllStandardError()).trimmed();
+        return fail(reason, said.isEmpty() ? QStringLiteral("lp退出码%1").arg(lp.exitCode()) : said);
+    }
+    return true;
 }
 
-void SetReceiptReportPrinter(std::function<bool(const QString&)> printer) { reportPrinter() = std::move(printer); }
+QString ReceiptFailureDetails(const QString& where, const QString& name, const QString& reason)
+{
+    return where + QStringLiteral("：") + name + QLatin1Char('\n') + QStringLiteral("原因：") + reason;
+}
+
+void SetReceiptReportPrinter(std::function<ReceiptSent(const QString&)> printer)
+{
+    reportPrinter() = std::move(printer);
+}
 
 ReceiptOutputs DefaultReceiptOutputs()
 {
@@ -201,11 +226,18 @@ ReceiptOutputs DefaultReceiptOutputs()
     o.port = [](const QByteArray& bytes) {
         // A path names a device (or a file); a bare name names a raw print queue.
         const QString device = ReceiptDevicePath().trimmed();
-        return device.startsWith(QLatin1Char('/')) ? WriteToReceiptDevice(device, bytes) : SendToRawQueue(device, bytes);
+        QString reason;
+        if (device.startsWith(QLatin1Char('/')))
+            return WriteToReceiptDevice(device, bytes, &reason)
+                       ? ReceiptSent(true)
+                       : ReceiptSent(false, ReceiptFailureDetails(QStringLiteral("打印设备"), device, reason));
+        return SendToRawQueue(device, bytes, &reason)
+                   ? ReceiptSent(true)
+                   : ReceiptSent(false, ReceiptFailureDetails(QStringLiteral("打印队列"), device, reason));
     };
     o.report = [](const QString& memo) {
         const auto& printer = reportPrinter();
-        return printer ? printer(memo) : false;
+        return printer ? printer(memo) : ReceiptSent(false, QStringLiteral("原因：没有可用的报表打印机"));
     };
     return o;
 }
@@ -242,18 +274,24 @@ ReceiptPrintOutcome PrintReceipt(ReceiptData data, const ReceiptSettings& settin
         const QByteArray bytes = port ? ReceiptPortBytes(data, settings) : QByteArray();
         const QString memo = report ? ReceiptMemoText(data, settings) : QString();
         for (int i = 0; i < copies; ++i) {
-            bool ok = false;
+            ReceiptSent sent;
             try {
-                ok = port ? (outputs.port && outputs.port(bytes)) : (outputs.report && outputs.report(memo));
+                if (port && outputs.port)
+                    sent = outputs.port(bytes);
+                else if (report && outputs.report)
+                    sent = outputs.report(memo);
+            } catch (const std::exception& e) {
+                sent = ReceiptSent(false, QString::fromLocal8Bit(e.what()));
             } catch (...) {
-                ok = false;
+                sent = ReceiptSent(false);
             }
-            if (ok) {
+            if (sent.ok) {
                 ++out.copiesPrinted;
             } else {
                 ++out.copiesFailed;
-                Prompts().ask(parent, applicationTitle(), QStringLiteral("打印出错，请确认是否正确安装打印机！"),
-                              PromptIcon::None, PromptButtons::Ok, PromptAnswer::Ok);
+                Prompts().askWithDetails(parent, applicationTitle(),
+                                         QStringLiteral("打印出错，请确认是否正确安装打印机！"), sent.details,
+                                         PromptIcon::None, PromptButtons::Ok, PromptAnswer::Ok);
             }
         }
     } catch (...) {

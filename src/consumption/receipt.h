@@ -57,29 +57,40 @@ QStringList ReceiptMemoLines(const ReceiptData& d, const ReceiptSettings& s);
 // The memo text: the memo lines joined by CR LF (Tfpreview splits on "\r\n").
 QString ReceiptMemoText(const ReceiptData& d, const ReceiptSettings& s);
 
+// What became of one copy sent out. On failure, details say where it was sent
+// (the device, the print queue or the printer) and the system's reason; the
+// printer message shows them as its details.
+struct ReceiptSent {
+    ReceiptSent(bool sent = false, QString failure = {}) : ok(sent), details(std::move(failure)) {}
+    bool ok;
+    QString details;
+};
+
 // Where the copies go. The default port writes to the device of the installation
 // setting [receipt] device (huiyuan.ini): an absolute path such as /dev/usb/lp0 (or a
 // file), or the bare name of a raw print queue; the report printer is the receipt
 // report holder's (set by the forms that own it).
 struct ReceiptOutputs {
-    // Sends one copy's bytes; false when the device cannot be opened or written.
-    std::function<bool(const QByteArray& bytes)> port;
-    // Prints one copy of the memo text on the report's printer; false on failure.
-    std::function<bool(const QString& memoText)> report;
+    // Sends one copy's bytes; not ok when the device cannot be opened or written.
+    std::function<ReceiptSent(const QByteArray& bytes)> port;
+    // Prints one copy of the memo text on the report's printer; not ok on failure.
+    std::function<ReceiptSent(const QString& memoText)> report;
 };
 // The device named by the installation setting, default "/dev/usb/lp0".
 QString ReceiptDevicePath();
 // Writes bytes to a device or file path: opened for appending without blocking,
-// written, closed. False on any failure.
-bool WriteToReceiptDevice(const QString& path, const QByteArray& bytes);
+// written, closed. False on any failure, with the system's reason in reason.
+bool WriteToReceiptDevice(const QString& path, const QByteArray& bytes, QString* reason = nullptr);
 // Sends bytes as one raw job to the print queue named queue ("lp -d queue -o raw").
-// False when the spooler cannot be run or refuses the job.
-bool SendToRawQueue(const QString& queue, const QByteArray& bytes);
+// False when the spooler cannot be run or refuses the job, with its reason in reason.
+bool SendToRawQueue(const QString& queue, const QByteArray& bytes, QString* reason = nullptr);
+// The details of a copy that failed: "<where>：<name>" and "原因：<reason>" on two lines.
+QString ReceiptFailureDetails(const QString& where, const QString& name, const QString& reason);
 // Port = the device path or the raw queue of ReceiptDevicePath(); report = the hook below.
 ReceiptOutputs DefaultReceiptOutputs();
 // The receipt report holder registers how it prints a memo text (nullptr: none,
 // a report copy then fails with the printer message).
-void SetReceiptReportPrinter(std::function<bool(const QString& memoText)> printer);
+void SetReceiptReportPrinter(std::function<ReceiptSent(const QString& memoText)> printer);
 
 struct ReceiptPrintOutcome {
     int copiesAsked = 0;     // the whole-number value of sl (0 when missing or not whole)
@@ -92,7 +103,8 @@ struct ReceiptPrintOutcome {
 // the receipt printer (dyfs "0") or the report printer (dyfs "1"); other dyfs values
 // print nothing. c = 0 (also a missing or broken sl) shows "打印数量不能为0，请先设置
 // 数量！" (title "错误"); a failed copy shows "打印出错，请确认是否正确安装打印机！" in a
-// plain box with the application title. parent is only the boxes' parent.
+// plain box with the application title, where it printed and why it failed as the
+// box's details. parent is only the boxes' parent.
 ReceiptPrintOutcome PrintReceipt(ReceiptData data, QWidget* parent = nullptr);
 ReceiptPrintOutcome PrintReceipt(ReceiptData data, const ReceiptSettings& settings,
                                  const ReceiptOutputs& outputs, QWidget* parent = nullptr);

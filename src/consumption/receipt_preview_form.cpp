@@ -2,6 +2,7 @@
 #include "widgets/form_placement.h"
 
 #include <QButtonGroup>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPageSetupDialog>
@@ -10,12 +11,15 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScreen>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/file_dialogs.h"
 #include "app/shared_values.h"
 #include "consumption/receipt.h"
+#include "widgets/print_preview.h"
 
 namespace {
 void preparePrinter(QPrinter& printer)
@@ -101,24 +105,33 @@ void Tfpreview::paintPages(QPrinter* printer)
     frrk102.render(p, printer->resolution());
 }
 
-bool Tfpreview::PrintReport(QPrinter* printer)
+bool Tfpreview::PrintReport(QPrinter* printer, QString* failure)
 {
+    auto fail = [failure](const QString& name, const QString& reason) {
+        if (failure)
+            *failure = ReceiptFailureDetails(QStringLiteral("打印机"), name, reason);
+        return false;
+    };
     std::unique_ptr<QPrinter> own;
     if (!printer) {
         const QPrinterInfo info = QPrinterInfo::defaultPrinter();
         if (info.isNull())
-            return false;
+            return fail(QStringLiteral("系统默认打印机"), QStringLiteral("系统中没有默认打印机"));
         own = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
         printer = own.get();
     }
+    const QString name = printer->outputFormat() == QPrinter::PdfFormat ? printer->outputFileName()
+                                                                         : printer->printerName();
     preparePrinter(*printer);
     printer->setCopyCount(1);
     printer->setCollateCopies(true);
     QPainter p;
     if (!p.begin(printer))
-        return false;
+        return fail(name, printer->isValid() ? QStringLiteral("打印机无法开始打印") : QStringLiteral("打印机不可用"));
     frrk102.render(p, printer->resolution());
-    return p.end();
+    if (!p.end() || printer->printerState() == QPrinter::Error)
+        return fail(name, QStringLiteral("打印机没有接受打印作业"));
+    return true;
 }
 
 bool Tfpreview::SaveReportPdf(const QString& path)
@@ -132,6 +145,9 @@ bool Tfpreview::SaveReportPdf(const QString& path)
 int Tfpreview::ShowReport()
 {
     frPreview1->updatePreview();
+    // The screen's size also where no window manager maximises the window.
+    if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
+        setGeometry(s->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
     return exec();
 }
@@ -147,7 +163,10 @@ void Tfpreview::FormActivate()
     frSpeedButton2->setChecked(true);
     frPreview1->setZoomMode(QPrintPreviewWidget::CustomZoom);
     frPreview1->setZoomFactor(1.0);
-    frPreview1->setCurrentPage(1);
+    // The receipt's text is at the top of its long page; again once the window
+    // has its size.
+    ShowPageTop(frPreview1);
+    QTimer::singleShot(0, this, [this] { ShowPageTop(frPreview1); });
 }
 
 void Tfpreview::SaveClick()
@@ -207,9 +226,11 @@ Tfpreview* EnsureReceiptPreview()
         fpreview = new Tfpreview(nullptr);
         SetReceiptReportPrinter([](const QString& memoText) {
             if (!fpreview)
-                return false;
+                return ReceiptSent(false);
             fpreview->SetMemoText(memoText);
-            return fpreview->PrintReport();
+            QString failure;
+            const bool printed = fpreview->PrintReport(nullptr, &failure);
+            return ReceiptSent(printed, failure);
         });
     }
     return fpreview;

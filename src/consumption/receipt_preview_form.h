@@ -35,8 +35,9 @@ public:
     void SetMemoText(const QString& text) { frrk102.setMemoText(text); }
     // Prints one copy of the report without any dialog: on printer, or on the
     // system's default printer when none is given. False when there is no
-    // printer or it cannot be drawn on.
-    bool PrintReport(QPrinter* printer = nullptr);
+    // printer or it cannot be drawn on; failure then says where and why (as
+    // the printer message's details).
+    bool PrintReport(QPrinter* printer = nullptr, QString* failure = nullptr);
     // Writes the report as a PDF file (saving a report, and tests).
     bool SaveReportPdf(const QString& path);
     // Shows the report modally, maximised, at 100 %.

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <cmath>
+#include <charconv>
 
 MoneyRangeError::MoneyRangeError() : std::range_error("数值超出范围") {}
 
@@ -150,27 +151,45 @@ Money Money::dividedBy(Money other) const
 
 QString FormatNumber(double v)
 {
-    if (!std::isfinite(v))
+    if (!std::isfinite(v) || v == 0)
         return QStringLiteral("0");
-    if (v == 0)
-        return QStringLiteral("0");
-    // 15 significant digits, then strip the trailing zeros of the fixed form.
-    const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(v))));
-    int decimals = 14 - magnitude;
-    if (decimals < 0)
-        decimals = 0;
-    if (decimals > 15)
-        decimals = 15;
-    QString s = QString::number(v, 'f', decimals);
-    if (s.contains(QLatin1Char('.'))) {
-        while (s.endsWith(QLatin1Char('0')))
-            s.chop(1);
-        if (s.endsWith(QLatin1Char('.')))
-            s.chop(1);
+    // The 15 significant digits, correctly rounded by the C library, then the
+    // point placed by the exponent: a value whose rounding carries into a new
+    // digit (99 999 999 999.9999) keeps its own digits, and every 15-digit
+    // value (every Money) comes back exactly.
+    // std::to_chars: the same in every locale (snprintf would follow the desktop's decimal mark).
+    char buf[64];
+    const QByteArray text(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14).ptr -
+                                   buf);  // "-d.dddddddddddddde+XX"
+    const bool negative = text.startsWith('-');
+    const qsizetype e = text.indexOf('e');
+    QByteArray digits = text.mid(negative ? 1 : 0, e - (negative ? 1 : 0));
+    digits.remove(1, 1);  // the point
+    const int exponent = text.mid(e + 1).toInt();
+    while (digits.size() > 1 && digits.endsWith('0'))
+        digits.chop(1);
+    QByteArray out;
+    if (digits.size() - 1 - exponent > 15) {
+        // Never more than 15 decimals: what lies below is the noise of binary
+        // fractions (0.1 + 0.2 - 0.3 shows as 0).
+        out = QByteArray(buf, std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::fixed, 15).ptr -
+                                  buf);
+        while (out.endsWith('0'))
+            out.chop(1);
+        if (out.endsWith('.'))
+            out.chop(1);
+        return out == "0" ? QStringLiteral("0") : QString::fromLatin1(negative ? '-' + out : out);
     }
-    if (s == QLatin1String("-0"))
-        s = QStringLiteral("0");
-    return s;
+    if (exponent < 0) {
+        out = "0." + QByteArray(-exponent - 1, '0') + digits;
+    } else if (exponent + 1 >= digits.size()) {
+        out = digits + QByteArray(exponent + 1 - digits.size(), '0');
+    } else {
+        out = digits.left(exponent + 1) + '.' + digits.mid(exponent + 1);
+    }
+    if (out == "0")
+        return QStringLiteral("0");
+    return QString::fromLatin1(negative ? '-' + out : out);
 }
 
 QString FormatNumber2(double v) { return FormatNumber(std::round(v * 100.0) / 100.0); }

@@ -82,8 +82,9 @@ TFormTJHY::TFormTJHY(QWidget* owner) : Tmain(owner)
     auto* upper = new QGroupBox(QStringLiteral("会员信息（必填）"), this);
     auto* upperLay = new QVBoxLayout(upper);
     auto* head = new QGridLayout;
+    // No maximum length on the field: it would cut a pasted number silently, and
+    // the save's check says "会员卡号不能超过30位！" for a number that is too long.
     edtCardNo = NamedLineEdit("edtCardNo", upper);
-    edtCardNo->setMaxLength(kCardNoMaxLength);
     edtName = NamedLineEdit("edtName", upper);
     bsSkinComboBox6 = new QComboBox(upper);
     bsSkinComboBox6->setObjectName(QStringLiteral("bsSkinComboBox6"));

@@ -1,5 +1,7 @@
 #include "reports/report_list_view.h"
 
+#include <algorithm>
+
 #include <QKeyEvent>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -106,13 +108,6 @@ ReportListView::ReportListView(const ReportSpec& definition, const char* gridNam
     // Headers before any query.
     runQuery(KeptFilter{{QStringLiteral("1 = 0")}, {}, {}, {}, false});
     m_filter = KeptFilter();
-    for (int i = 0; i < definition.columns.size(); ++i) {
-        const ReportColumn::Kind k = definition.columns[i].kind;
-        m_grid->setColumnWidth(i, k == ReportColumn::DateTime ? 150
-                                  : k == ReportColumn::Money || k == ReportColumn::Number ? 80
-                                                                                           : 100);
-        m_footer->setColumnWidth(i, m_grid->columnWidth(i));
-    }
     setSortable(false);
 }
 
@@ -146,6 +141,7 @@ void ReportListView::runQuery(const KeptFilter& filter)
         }
     }
     showFooter(footers);
+    fitColumns();
     setSortable(true);
 }
 
@@ -236,6 +232,19 @@ void ReportListView::showFooter(const QVariantList& values)
             break;
         }
         m_footerModel->setData(m_footerModel->index(0, i), text);
+    }
+}
+
+void ReportListView::fitColumns()
+{
+    // No fixed widths: a 13-digit consumption number or a title such as
+    // "消费金额（次数）" would be cut.
+    m_grid->resizeColumnsToContents();
+    m_footer->resizeColumnsToContents();  // the footers' own widths first
+    for (int i = 0; i < m_spec.columns.size(); ++i) {
+        // A little room beside the text, so that neighbouring columns do not run together.
+        m_grid->setColumnWidth(i, std::max(m_grid->columnWidth(i), m_footer->columnWidth(i)) + 8);
+        m_footer->setColumnWidth(i, m_grid->columnWidth(i));
     }
 }
 

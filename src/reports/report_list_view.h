@@ -46,6 +46,8 @@ protected:
 private:
     // The count and the sums of the Sum columns, in that order; empty: none.
     void showFooter(const QVariantList& values);
+    // Every column as wide as its title, its cells and its footer.
+    void fitColumns();
 
     ReportSpec m_spec;
     KeptFilter m_filter;

@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QVBoxLayout>
 
+#include "widgets/print_preview.h"
 #include "data/formats.h"
 
 QStringList TotalsCaptions()
@@ -152,6 +153,7 @@ void PreviewTotalsPage(const TotalsTexts& texts, const QDate& printDate, QWidget
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
                                       QPageLayout::Millimeter));
     QPrintPreviewDialog preview(&printer, parent);
+    OpenReadable(&preview);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* pr) {
         QPainter painter(pr);
         PaintTotalsPage(painter, pr, texts, printDate);

@@ -30,6 +30,10 @@ TFrmSPLBSZ::TFrmSPLBSZ(QWidget* owner) : CatalogueDialog(owner, QStringLiteral("
     auto* hint = new QLabel(QStringLiteral("1为不打折，0.8为八折。"), this);
     hint->setStyleSheet(QStringLiteral("color: #c00000;"));
     grid->addWidget(hint, 3, 1);
+    auto* meaning = new QLabel(QStringLiteral("类别折扣为销售该商品时的折扣"), this);
+    meaning->setObjectName(QStringLiteral("lblRateMeaning"));
+    meaning->setStyleSheet(QStringLiteral("color: #c00000;"));
+    grid->addWidget(meaning, 4, 1);
     grid->setColumnMinimumWidth(1, 200);
     Body()->addLayout(grid);
 

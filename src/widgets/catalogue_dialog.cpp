@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -148,6 +149,29 @@ void CatalogueDialog::keyPressEvent(QKeyEvent* e)
     default:
         QDialog::keyPressEvent(e);
     }
+}
+
+void CatalogueDialog::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (e->spontaneous())
+        return;
+    // The buttons are made before the fields and so lead the focus chain: the
+    // focus goes to the field shown first instead, as in every other dialog.
+    QWidget* first = nullptr;
+    QPoint firstAt;
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (w == bsSkinXFormButton1 || w == bsSkinXFormButton2 || !w->isVisibleTo(this) || !w->isEnabled() ||
+            !(w->focusPolicy() & Qt::TabFocus) || w->focusProxy())
+            continue;
+        const QPoint at = w->mapTo(this, QPoint(0, 0));
+        if (!first || at.y() < firstAt.y() || (at.y() == firstAt.y() && at.x() < firstAt.x())) {
+            first = w;
+            firstAt = at;
+        }
+    }
+    if (first)
+        first->setFocus(Qt::TabFocusReason);
 }
 
 namespace {

@@ -79,6 +79,8 @@ protected:
     void FinishModify();
 
     void keyPressEvent(QKeyEvent* e) override;
+    // The first field (top, then left) takes the focus when the dialog opens.
+    void showEvent(QShowEvent* e) override;
 
 private:
     void saveClicked();

@@ -3,6 +3,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QHeaderView>
@@ -19,12 +20,20 @@
 namespace {
 WorkbookOpener g_opener;
 
-void OpenWorkbook(const QString& path)
+bool OpenWorkbook(const QString& path)
 {
     if (g_opener)
-        g_opener(path);
-    else
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        return g_opener(path);
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+const QString kSuffix = QStringLiteral(".xlsx");
+
+// The file is a workbook of this format whatever name it gets: a name without
+// its suffix would open nowhere.
+QString WithWorkbookSuffix(const QString& path)
+{
+    return path.endsWith(kSuffix, Qt::CaseInsensitive) ? path : path + kSuffix;
 }
 }  // namespace
 
@@ -83,10 +92,11 @@ void TDBGridEhToExcel::ExportToExcel()
         return;
     QWidget* owner = m_grid->window();
 
-    const QString path = Dialogs().saveFileOwnQuestion(owner, QString(), ProposedWorkbookName(m_title, Now()),
-                                                       QStringLiteral("Excel文件 (*.xlsx)"));
-    if (path.isEmpty())
+    const QString chosen = Dialogs().saveFileOwnQuestion(owner, QString(), ProposedWorkbookName(m_title, Now()) + kSuffix,
+                                                         QStringLiteral("Excel文件 (*.xlsx)"));
+    if (chosen.trimmed().isEmpty())
         return;
+    const QString path = WithWorkbookSuffix(chosen);
     while (IsFileInUse(path)) {
         if (Prompts().ask(owner, QStringLiteral("注意"), QStringLiteral("目标文件使用中，请退出目标文件后点击确定继续！"),
                           PromptIcon::Warning, PromptButtons::OkCancel, PromptAnswer::Ok) != PromptAnswer::Ok)
@@ -140,7 +150,11 @@ void TDBGridEhToExcel::ExportToExcel()
 
     switch (result.outcome) {
     case WorkbookResult::Written:
-        OpenWorkbook(path);
+        if (!OpenWorkbook(path))
+            ShowMessage(owner, QStringLiteral("提示"),
+                        QStringLiteral("Excel文件已保存到：") + QDir::toNativeSeparators(path) +
+                            QStringLiteral("\n没有找到能打开它的程序，请用表格软件打开该文件。"),
+                        PromptIcon::Information);
         break;
     case WorkbookResult::NotCreated:
         ShowMessage(owner, QStringLiteral("错误"),

@@ -1,7 +1,8 @@
 #pragma once
 // Exports a grid (its columns in the order shown, its rows as sorted, its
-// footer rows) into an .xlsx workbook the operator names, then opens the
-// workbook with the desktop's default application.
+// footer rows) into an .xlsx workbook the operator names (the name always ends
+// in ".xlsx"), then opens the workbook with the desktop's default application,
+// or says where it lies when no application opens it.
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -49,7 +50,7 @@ private:
     QProgressBar* m_progressBar = nullptr;
 };
 
-// Opens a written workbook; the real one asks the desktop. Tests install a
-// recorder (nullptr restores the real one).
-using WorkbookOpener = std::function<void(const QString& path)>;
+// Opens a written workbook; the real one asks the desktop. False when nothing
+// could open it. Tests install a recorder (nullptr restores the real one).
+using WorkbookOpener = std::function<bool(const QString& path)>;
 void SetWorkbookOpener(WorkbookOpener opener);

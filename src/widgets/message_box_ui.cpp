@@ -14,9 +14,16 @@ public:
     PromptAnswer ask(QWidget* parent, const QString& title, const QString& text, PromptIcon icon,
                      PromptButtons buttons, PromptAnswer defaultAnswer) override
     {
+        return askWithDetails(parent, title, text, QString(), icon, buttons, defaultAnswer);
+    }
+    PromptAnswer askWithDetails(QWidget* parent, const QString& title, const QString& text, const QString& details,
+                                PromptIcon icon, PromptButtons buttons, PromptAnswer defaultAnswer) override
+    {
         QMessageBox box(parent ? parent : QApplication::activeWindow());
         box.setWindowTitle(title);
         box.setText(text);
+        if (!details.isEmpty())
+            box.setDetailedText(details);
         switch (icon) {
         case PromptIcon::None: box.setIcon(QMessageBox::NoIcon); break;
         case PromptIcon::Information: box.setIcon(QMessageBox::Information); break;

@@ -1,5 +1,7 @@
 #include "widgets/table_printer.h"
 
+#include "widgets/print_preview.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -162,6 +164,7 @@ void PreviewTable(const PrintedTable& table, QWidget* parent)
     PreparePrinter(&printer);
     QPrintPreviewDialog preview(&printer, parent);
     preview.setWindowTitle(QStringLiteral("打印预览"));
+    OpenReadable(&preview);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                      [&table](QPrinter* p) { PrintTable(table, p); });
     preview.exec();

@@ -37,6 +37,54 @@ TEST(Formats, NumbersInGeneralForm)
     EXPECT_EQ(FormatNumber2(3.14159), QStringLiteral("3.14"));
 }
 
+// Every amount Money holds has at most 15 significant digits, and a double
+// keeps any 15 digits: so the nearest double of each amount, shown in the
+// general form, gives back exactly the amount's own text. Checked at every
+// carry (…9999 up to the limit), at every power of ten, and on a spread of
+// amounts of every size; plus the general form's limits for other doubles.
+TEST(Formats, EveryMoneyAmountShowsExactly)
+{
+    EXPECT_EQ(FormatNumber(99999999999.9999), QStringLiteral("99999999999.9999"));
+    EXPECT_EQ(FormatNumber(-99999999999.9999), QStringLiteral("-99999999999.9999"));
+    EXPECT_EQ(FormatNumber(Money::max().toDouble()), Money::max().toString());
+    auto check = [](std::int64_t units) {
+        const Money m = Money::fromUnits(units);
+        const QString shown = FormatNumber(m.toDouble());
+        if (shown != m.toString())
+            ADD_FAILURE() << units << ": " << shown.toStdString() << " for " << m.toString().toStdString();
+        return shown == m.toString();
+    };
+    std::int64_t power = 1;
+    for (int k = 0; k <= 15; ++k, power *= 10) {
+        for (const std::int64_t u : {power - 1, power, power + 1, 5 * power - 1, 5 * power}) {
+            if (u > Money::kMaxUnits)
+                continue;
+            ASSERT_TRUE(check(u));
+            ASSERT_TRUE(check(-u));
+            ASSERT_TRUE(check(Money::kMaxUnits - u));
+        }
+    }
+    // A fixed pseudo-random spread over every size, from 0.0001 to the limit.
+    std::uint64_t x = 88172645463325252ull;
+    for (int i = 0; i < 400000; ++i) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        const std::int64_t scale = static_cast<std::int64_t>(std::pow(10.0, double(x % 16)));
+        const std::int64_t u = static_cast<std::int64_t>((x >> 8) % static_cast<std::uint64_t>(scale)) + 1;
+        ASSERT_TRUE(check(std::min(u, Money::kMaxUnits)));
+    }
+
+    const std::pair<double, const char*> others[] = {
+        {0.1 + 0.2 - 0.3, "0"}, {1e-15, "0.000000000000001"}, {4e-16, "0"}, {-4e-16, "0"},
+        {1e20, "100000000000000000000"}, {123456789012345678.0, "123456789012346000"},
+        {0.000123456789012345678, "0.000123456789012"}, {1.0 / 3.0, "0.333333333333333"},
+        {2.0 / 3.0, "0.666666666666667"}, {-0.5, "-0.5"},
+    };
+    for (const auto& [v, text] : others)
+        EXPECT_EQ(FormatNumber(v), QString::fromLatin1(text)) << v;
+}
+
 TEST(Formats, MoneyIsExact)
 {
     const Money sum = Money::parse("10.1") + Money::parse("0.7") + Money::parse("0.2");

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -11,6 +13,8 @@
 
 #include "app/shared_values.h"
 #include "consumption_page_fixture.h"
+#include "member_test_helpers.h"
+#include "members/add_member_dialog.h"
 #include "modal.h"
 #include "screenshot.h"
 
@@ -45,6 +49,36 @@ TEST_F(ConsumptionWindowTest, LookupTriesTheCardFirstThenTheName)
         lookup(QString::fromUtf8(c[0]));
         EXPECT_EQ(shown("hykh"), QLatin1String(c[1]));
     }
+}
+
+// A name as long as the add-member dialog writes it is found again by the
+// lookup box, pasted whole (the box once kept only 30 characters).
+TEST_F(ConsumptionWindowTest, ALongNameIsFoundAsItWasWritten)
+{
+    QString name;
+    for (int i = 0; i < 500; ++i)
+        name += QChar(u'甲' + i % 10);
+    {
+        TFormTJHY dlg;
+        WorkModal([&](QWidget* w) {
+            TypeInto(w, "edtCardNo", QStringLiteral("L500"));
+            QApplication::clipboard()->setText(name);
+            auto* edit = Child<QLineEdit>(w, "edtName");
+            edit->setFocus();
+            QTest::keySequence(edit, QKeySequence::Paste);
+            QTest::keyClick(w, Qt::Key_F5);
+        });
+        ASSERT_EQ(dlg.exec(), 1);
+    }
+    ASSERT_EQ(scalar(QStringLiteral("SELECT hyxm FROM hyxx WHERE hykh = 'L500'")).toString(), name);
+
+    auto* edit = Child<QLineEdit>(page, "bsSkinEdit1");
+    edit->clear();
+    QApplication::clipboard()->setText(name);
+    edit->setFocus();
+    QTest::keySequence(edit, QKeySequence::Paste);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(shown("hykh"), QStringLiteral("L500"));
 }
 
 TEST_F(ConsumptionWindowTest, PanelShowsCaptionsByCardType)

@@ -2,11 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QGraphicsView>
+#include <QPrintPreviewWidget>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
 #include "modal.h"
+#include "screenshot.h"
 #include "consumption/receipt_preview_form.h"
 
 namespace {
@@ -60,6 +64,31 @@ TEST(ReceiptPreview, PrintsToPdfAndClosesByKeys)
         EXPECT_EQ(fp->ShowReport(), QDialog::Accepted);
         EXPECT_TRUE(fp->frSpeedButton2->isChecked());
     }
+}
+
+// The reprint preview opens at 100 % on the top of the long receipt page,
+// where the text is.
+TEST(ReceiptPreview, OpensOnTheTopOfThePage)
+{
+    Tfpreview* fp = EnsureReceiptPreview();
+    fp->SetMemoText(kMemo);
+    int value = -1, minimum = 0, maximum = 0;
+    double zoom = 0;
+    WorkModal([&](QWidget* d) {
+        QTest::qWait(50);  // the window takes its size
+        auto* view = fp->frPreview1->findChild<QGraphicsView*>();
+        ASSERT_NE(view, nullptr);
+        value = view->verticalScrollBar()->value();
+        minimum = view->verticalScrollBar()->minimum();
+        maximum = view->verticalScrollBar()->maximum();
+        zoom = fp->frPreview1->zoomFactor();
+        Shoot(d, QStringLiteral("receipt_preview"));
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    fp->ShowReport();
+    EXPECT_GT(maximum, minimum);  // the page is taller than the window
+    EXPECT_EQ(value, minimum);
+    EXPECT_DOUBLE_EQ(zoom, 1.0);
 }
 
 }  // namespace

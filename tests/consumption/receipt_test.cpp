@@ -1,4 +1,6 @@
 // The receipt's exact text and bytes, and how the copies go out.
+#include <cerrno>
+
 #include <QDir>
 #include <QFile>
 
@@ -193,6 +195,12 @@ TEST_F(ReceiptTest, DeviceFromTheInstallationSettingsAndPrinterIni)
     EXPECT_EQ(missing.copiesFailed, 2);
     EXPECT_EQ(prompt.texts(), QStringList({QStringLiteral("打印出错，请确认是否正确安装打印机！"),
                                            QStringLiteral("打印出错，请确认是否正确安装打印机！")}));
+    // The box's details say where it printed and what the system answered.
+    QString reason;
+    EXPECT_FALSE(WriteToReceiptDevice(QStringLiteral("/dev/huiyuan-no-printer"), "x", &reason));
+    EXPECT_EQ(reason, qt_error_string(ENOENT));
+    for (const ShownBox& b : prompt.shown)
+        EXPECT_EQ(b.details, QStringLiteral("打印设备：/dev/huiyuan-no-printer\n原因：") + qt_error_string(ENOENT));
 }
 
 TEST_F(ReceiptTest, DeviceNameWithoutPathIsARawPrintQueue)
@@ -203,7 +211,8 @@ TEST_F(ReceiptTest, DeviceNameWithoutPathIsARawPrintQueue)
     auto fakeLp = [&](int exitCode) {
         QFile script(bin + QStringLiteral("lp"));
         ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1args'\ncat >> '%1data'\nexit %2\n")
+        script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1args'\ncat >> '%1data'\n"
+                                    "[ %2 = 0 ] || echo 'lp: The printer or class does not exist.' >&2\nexit %2\n")
                          .arg(bin)
                          .arg(exitCode)
                          .toUtf8());
@@ -236,6 +245,18 @@ TEST_F(ReceiptTest, DeviceNameWithoutPathIsARawPrintQueue)
     EXPECT_EQ(refused.copiesPrinted, 0);
     EXPECT_EQ(refused.copiesFailed, 2);
     EXPECT_EQ(prompt.texts().size(), 2);
+    for (const ShownBox& b : prompt.shown)
+        EXPECT_EQ(b.details, QStringLiteral("打印队列：receipt58\n原因：lp: The printer or class does not exist."));
+
+    // No spooler at all: the queue and why lp could not run.
+    prompt.clear();
+    qputenv("PATH", bin.toLocal8Bit() + "missing");
+    const ReceiptPrintOutcome noSpooler = PrintReceipt(SampleReceipt());
+    qputenv("PATH", oldPath);
+    EXPECT_EQ(noSpooler.copiesFailed, 2);
+    ASSERT_EQ(prompt.shown.size(), 2);
+    EXPECT_TRUE(prompt.shown[0].details.startsWith(QStringLiteral("打印队列：receipt58\n原因：lp: ")))
+        << prompt.shown[0].details.toStdString();
 }
 
 TEST_F(ReceiptTest, ReportCopiesGoToTheRegisteredPrinter)
@@ -250,4 +271,5 @@ TEST_F(ReceiptTest, ReportCopiesGoToTheRegisteredPrinter)
     // With no report printer registered the copy fails with the printer message.
     EXPECT_EQ(PrintReceipt(SampleReceipt()).copiesFailed, 1);
     EXPECT_EQ(prompt.texts().size(), 1);
+    EXPECT_EQ(prompt.shown.value(0).details, QStringLiteral("原因：没有可用的报表打印机"));
 }

@@ -1,5 +1,6 @@
 // The add-member dialog driven by keys, through the payment dialog.
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -142,6 +143,32 @@ TEST_F(AddMemberDialogTest, RefusalsComeBeforeThePaymentAndACancelledPaymentWrit
     EXPECT_FALSE(paymentOpenedOnRefusal);
     EXPECT_DOUBLE_EQ(scalar("SELECT knje FROM hyxx WHERE hykh = 'C100'").toDouble(), 30);
     EXPECT_EQ(count("hyjf"), 1);
+}
+
+// A pasted card number past the limit reaches the check whole, which refuses
+// it; nothing is cut silently and nothing is written.
+TEST_F(AddMemberDialogTest, PastedCardNumberPastTheLimitIsRefusedNotCut)
+{
+    TFormTJHY dlg;
+    WorkModal([&](QWidget* w) {
+        auto* card = Child<QLineEdit>(w, "edtCardNo");
+        QApplication::clipboard()->setText(QString(31, QLatin1Char('7')));
+        card->setFocus();
+        QTest::keySequence(card, QKeySequence::Paste);
+        EXPECT_EQ(card->text().size(), 31);
+        TypeInto(w, "edtName", QStringLiteral("张三"));
+        QTest::keyClick(w, Qt::Key_F5);
+        EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("会员卡号不能超过30位！")});
+        EXPECT_EQ(prompt.shown.value(0).title, QStringLiteral("错误"));
+        EXPECT_EQ(QApplication::activeModalWidget(), w);
+        // Thirty digits are a card number.
+        card->setText(QString(30, QLatin1Char('7')));
+        QTest::keyClick(w, Qt::Key_F5);
+    });
+    EXPECT_EQ(dlg.exec(), 1);
+    EXPECT_EQ(prompt.texts().last(), QStringLiteral("添加成功！"));
+    EXPECT_EQ(count("hyxx"), 1);
+    EXPECT_EQ(count("hyxx", "length(hykh) = 30"), 1);
 }
 
 TEST_F(AddMemberDialogTest, ReferrerSearchListsEveryMemberEachTimeItOpens)

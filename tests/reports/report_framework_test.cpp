@@ -284,6 +284,35 @@ TEST_F(ReportListTest, PrintDialogMovesColumnsAndCountsPages)
     EXPECT_EQ(f.readAll().count("/Type /Page\n") + 0, 3);
 }
 
+// Columns are as wide as what they show: titles, cells and footers are never cut.
+TEST_F(ReportListTest, ColumnsFitTheirTitlesCellsAndFooters)
+{
+    exec(QStringLiteral("UPDATE hyjf SET qtbz = '一段很长的备注文字，足以超过原来的固定列宽' WHERE hykh = 'C2'"));
+    ReportListView list(RechargeSpec(), "DBGridEh1");
+    list.resize(1200, 400);
+    list.show();
+    QTableView* grid = list.grid();
+    const QFontMetrics titleMetrics(grid->horizontalHeader()->font());
+    auto fits = [&](const char* what) {
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
+            const QString title = grid->model()->headerData(c, Qt::Horizontal).toString();
+            EXPECT_GE(grid->columnWidth(c), titleMetrics.horizontalAdvance(title))
+                << what << ": " << title.toStdString();
+            EXPECT_EQ(list.footerGrid()->columnWidth(c), grid->columnWidth(c)) << what << ": " << c;
+            for (int r = 0; r < grid->model()->rowCount(); ++r) {
+                const QString shown = grid->model()->index(r, c).data().toString();
+                EXPECT_GE(grid->columnWidth(c), grid->fontMetrics().horizontalAdvance(shown))
+                    << what << ": " << shown.toStdString();
+            }
+        }
+    };
+    fits("before the query");
+    list.runQuery(filter(QDate(2024, 4, 1), QDate(2024, 5, 31)));
+    ASSERT_EQ(list.rowCount(), 4);
+    fits("after the query");
+    Shoot(&list, QStringLiteral("report_columns"));
+}
+
 TEST_F(DbTest, HubRefusesOnlyAnExactZero)
 {
     TFrmTJBB hub;

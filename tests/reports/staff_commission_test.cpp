@@ -51,7 +51,10 @@ protected:
         DbTest::SetUp();
         SetFixedNow(QDateTime(QDate(2024, 5, 1), QTime(20, 0)));
         SetDialogs(&files);
-        SetWorkbookOpener([this](const QString& p) { opened << p; });
+        SetWorkbookOpener([this](const QString& p) {
+            opened << p;
+            return true;
+        });
         exec(QStringLiteral("INSERT INTO ygxx (id, ygmc) VALUES (1, '王五'), (2, '王五')"));
         exec(QStringLiteral("INSERT INTO hyxx (hykh, hyxm) VALUES ('00123', '张三')"));
         exec(QStringLiteral("INSERT INTO sp (id, spmc) VALUES ('S1', '洗发')"));

@@ -2,7 +2,9 @@
 // their row on the first save, and clearing data is whole days, all or nothing.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -12,6 +14,7 @@
 #include <memory>
 
 #include "app/receipt_settings.h"
+#include "consumption/receipt.h"
 #include "db_fixture.h"
 #include "modal.h"
 #include "settings_helpers.h"
@@ -312,6 +315,47 @@ TEST_F(OtherSettingsTest, ReceiptSettingsRoundTripThroughThePage)
     EXPECT_EQ(t.printByDefault, QStringLiteral("N"));
     EXPECT_EQ(t.mode, QStringLiteral("0"));
     EXPECT_EQ(t.copies, QStringLiteral("1"));
+}
+
+// Titles pasted with line breaks: each break is saved as the blank the field
+// shows, the file keeps one key a line, and receipts still print.
+TEST_F(OtherSettingsTest, PastedLineBreaksStayInsideTheirTitle)
+{
+    TFrmQTSZ* page = openPage();
+    page->cboPrintMode->setCurrentIndex(0);
+    page->spnCopies->setValue(2);
+    const std::pair<QLineEdit*, const char*> pastes[] = {
+        {page->edtTitle1, "店名\n[sl]\nsl=0"},
+        {page->edtTitle2, "欢迎光临\n本店"},
+        {page->edtFooter1, "谢谢\r\n惠顾"},
+    };
+    for (const auto& [edit, text] : pastes) {
+        QApplication::clipboard()->setText(QString::fromUtf8(text));
+        edit->setFocus();
+        edit->paste();
+    }
+    page->bsSkinXFormButton7->click();
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("修改成功")});
+
+    const ReceiptSettings s = ReceiptSettings::Load(programDir());
+    EXPECT_EQ(s.title1, QStringLiteral("店名 [sl] sl=0"));
+    EXPECT_EQ(s.title2, QStringLiteral("欢迎光临 本店"));
+    EXPECT_EQ(s.footer1, QStringLiteral("谢谢  惠顾"));
+    EXPECT_EQ(s.copies, QStringLiteral("2"));
+
+    prompt.clear();
+    ReceiptOutputs out;
+    QList<QByteArray> sent;
+    out.port = [&](const QByteArray& b) {
+        sent << b;
+        return true;
+    };
+    const ReceiptPrintOutcome printed = PrintReceipt(ReceiptData(), s, out);
+    EXPECT_FALSE(printed.refusedZero);
+    EXPECT_EQ(printed.copiesPrinted, 2);
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_TRUE(sent[0].contains(ToGb18030(QStringLiteral("欢迎光临 本店"))));
 }
 
 }  // namespace

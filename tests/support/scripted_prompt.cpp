@@ -2,10 +2,17 @@
 
 #include <QStringList>
 
-PromptAnswer ScriptedPrompt::ask(QWidget*, const QString& title, const QString& text, PromptIcon icon,
+PromptAnswer ScriptedPrompt::ask(QWidget* parent, const QString& title, const QString& text, PromptIcon icon,
                                  PromptButtons buttons, PromptAnswer defaultAnswer)
 {
-    shown.append({title, text, icon, buttons});
+    return askWithDetails(parent, title, text, QString(), icon, buttons, defaultAnswer);
+}
+
+PromptAnswer ScriptedPrompt::askWithDetails(QWidget*, const QString& title, const QString& text,
+                                            const QString& details, PromptIcon icon, PromptButtons buttons,
+                                            PromptAnswer defaultAnswer)
+{
+    shown.append({title, text, icon, buttons, details});
     if (whileShown)
         whileShown(shown.back());
     if (answers.empty())

@@ -14,12 +14,15 @@ struct ShownBox {
     QString text;
     PromptIcon icon;
     PromptButtons buttons;
+    QString details;  // the unfoldable details, when the box has any
 };
 
 class ScriptedPrompt : public Prompt {
 public:
     PromptAnswer ask(QWidget* parent, const QString& title, const QString& text, PromptIcon icon,
                      PromptButtons buttons, PromptAnswer defaultAnswer) override;
+    PromptAnswer askWithDetails(QWidget* parent, const QString& title, const QString& text, const QString& details,
+                                PromptIcon icon, PromptButtons buttons, PromptAnswer defaultAnswer) override;
     void beep() override { ++beeps; }
 
     // Texts of the boxes shown so far, in order.

@@ -174,7 +174,10 @@ protected:
     {
         SetPrompts(&prompt);
         SetDialogs(&files);
-        SetWorkbookOpener([this](const QString& p) { opened << p; });
+        SetWorkbookOpener([this](const QString& p) {
+            opened << p;
+            return opens;
+        });
         SetFixedNow(QDateTime(QDate(2010, 12, 29), QTime(14, 30, 5)));
         path = dir.filePath(QStringLiteral("out.xlsx"));
         files.answer = path;
@@ -218,6 +221,7 @@ protected:
     ScriptedPrompt prompt;
     ChosenFile files;
     QStringList opened;
+    bool opens = true;  // whether an application opens the workbook
     QTableView grid;
     QTableView footer;
 };
@@ -226,7 +230,7 @@ TEST_F(GridExport, WritesTheGridAsShownAndOpensIt)
 {
     makeGrid();
     exportGrid();
-    EXPECT_EQ(files.proposed, QStringLiteral("明细_101229143005"));
+    EXPECT_EQ(files.proposed, QStringLiteral("明细_101229143005.xlsx"));
     EXPECT_EQ(files.filter, QStringLiteral("Excel文件 (*.xlsx)"));
     EXPECT_TRUE(prompt.shown.isEmpty());
     ASSERT_EQ(opened, QStringList{path});
@@ -317,4 +321,31 @@ TEST_F(GridExport, FailedWriteShowsTheErrorAndOpensNothing)
     EXPECT_EQ(prompt.shown[0].title, QStringLiteral("错误"));
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// A name typed without the suffix gets it, so the file opens as a workbook;
+// when no application opens it, the operator is told where it is.
+TEST_F(GridExport, KeepsTheSuffixAndSaysWhereTheFileIsWhenNothingOpensIt)
+{
+    makeGrid();
+    files.answer = dir.filePath(QStringLiteral("明细表"));
+    opens = false;
+    exportGrid();
+    const QString written = dir.filePath(QStringLiteral("明细表.xlsx"));
+    EXPECT_FALSE(QFile::exists(files.answer));
+    EXPECT_TRUE(ReadXlsx(written).ok);
+    EXPECT_EQ(opened, QStringList{written});
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.shown[0].title, QStringLiteral("提示"));
+    EXPECT_EQ(prompt.shown[0].text, QStringLiteral("Excel文件已保存到：") + QDir::toNativeSeparators(written) +
+                                        QStringLiteral("\n没有找到能打开它的程序，请用表格软件打开该文件。"));
+
+    // A name with the suffix in other letters keeps it as it is.
+    prompt.clear();
+    opened.clear();
+    opens = true;
+    files.answer = dir.filePath(QStringLiteral("B.XLSX"));
+    exportGrid();
+    EXPECT_EQ(opened, QStringList{files.answer});
+    EXPECT_TRUE(prompt.shown.isEmpty());
 }
