@@ -8,6 +8,9 @@
 #include "data/formats.h"
 #include "data/stored_sums.h"
 #include "db_fixture.h"
+#include "reminders/reminder_store.h"
+#include "settings/other_settings.h"
+#include "shell/operation_log.h"
 
 namespace {
 QString SumOf(std::initializer_list<QVariant> values)
@@ -132,4 +135,36 @@ TEST_F(DbTest, ReadsInsideOneSnapshotMissAnotherCountersCommit)
     Transaction t;
     DataModule5->Exec(QStringLiteral("UPDATE hyxx SET hyxm = '改' WHERE hykh = 'N1'"));
     t.commit();
+}
+
+// Periods that end on the last day the date edits offer keep their rows: the
+// operation log, the reminder filter and the clearing of old consumptions.
+TEST_F(DbTest, PeriodsEndingOnTheLastDayKeepTheirRows)
+{
+    const QDate from(2024, 1, 1), last(9999, 12, 31);
+    exec(QStringLiteral("INSERT INTO rz (rznr, sj) VALUES ('登录', '2024-05-01 09:00:00'), ('末日', '9999-12-31 23:59:59')"));
+    QSqlQuery log = LogRows(from, last);
+    int logged = 0;
+    while (log.next())
+        ++logged;
+    EXPECT_EQ(logged, 2);
+
+    exec(QStringLiteral("INSERT INTO hyxx (hykh, hyxm) VALUES ('001', '张三')"));
+    exec(QStringLiteral("INSERT INTO tx (hykh, lrrq, txfs, lxzt) VALUES ('001', '2024-05-01', 1, 0)"));
+    ReminderFilter f;
+    f.from = from;
+    f.to = last;
+    const SqlCondition c = f.condition();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM hyxx a INNER JOIN tx b ON a.hykh = b.hykh WHERE ") + c.where,
+                     c.values)
+                  .toInt(),
+              1);
+
+    exec(QStringLiteral("INSERT INTO xfxx (id, hykh, xfje, xfrq) VALUES ('2024050110001', '001', 5, '2024-05-01 10:00:00')"));
+    ClearChoice clear;
+    clear.consumptions = true;
+    clear.consumptionFrom = from;
+    clear.consumptionTo = last;
+    EXPECT_TRUE(OtherSettings::ClearData(clear).isEmpty());
+    EXPECT_EQ(count(QStringLiteral("xfxx")), 0);
 }
