@@ -101,8 +101,6 @@ Sql tail(const ReportSpec& definition, const KeptFilter& filter)
 }
 }  // namespace
 
-bool ReportSpec::grouped(const KeptFilter& filter) const { return !groupingOf(*this, filter).isEmpty(); }
-
 Sql ReportSpec::listStatement(const KeptFilter& filter) const
 {
     QStringList select;

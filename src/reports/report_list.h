@@ -87,8 +87,6 @@ struct ReportSpec {
     QList<ReportColumn> columns;
     QList<int> printOrder;  // the order the printout offers columns in; empty: as listed
 
-    // Whether the rows of the list are groups (by its own grouping or the filter's).
-    bool grouped(const KeptFilter& filter) const;
     // SELECT every column as c0, c1, ... with the kept filter. The footers are
     // summed from these rows as they are shown, so they are never read apart
     // from them (another counter's commit between two reads would show a

@@ -105,6 +105,7 @@ TEST_F(ReportLimits, EveryQuerySurvivesSumsPastOneAmount)
         EXPECT_EQ(form.List()->footerText(1), QStringLiteral("11"));
         for (int c : {8, 9, 10})
             EXPECT_EQ(form.List()->footerText(c), eleven) << "会员情况统计 column " << c;
+        report_test::Shoot(&form, "member_situation_sums_past_one_amount");
     }
     {
         TFrmHYCZTJ form;
@@ -135,6 +136,8 @@ TEST_F(ReportLimits, EveryQuerySurvivesSumsPastOneAmount)
         Child<QPushButton>(&form, "bsSkinXFormButton2")->click();
         EXPECT_EQ(form.recharges()->footerText(5), eleven);
         EXPECT_EQ(PageValues(form.totalsPage()), totals);
+        Child<QTabWidget>(&form, "bsSkinPageControl1")->setCurrentIndex(2);
+        report_test::Shoot(&form, "overall_totals_past_one_amount");
     }
     {
         TFrmJBTJ form;  // today 00:00:00 to 20:00:00
