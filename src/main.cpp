@@ -9,12 +9,14 @@
 #include "data/data_module.h"
 #include "shell/login_dialog.h"
 #include "shell/main_window.h"
+#include "widgets/guarded_application.h"
 #include "widgets/message_box_ui.h"
 #include "consumption/receipt_preview_form.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    // An exception no handler caught is shown and the program goes on.
+    GuardedApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     // Standard button texts (确定/取消) in Chinese.
     QTranslator qtbase;

@@ -67,7 +67,8 @@ qint64 AddBasketLine(const GoodsItem& goods, const QString& cardNo, int q, const
     const QString rate = LineRateText(goods.dzlText, memberRateText);
     const Money hjje = LineTotal(goods.dj, q, rate.toDouble());
     const Money zhje = DiscountedUnitPrice(hjje, q);
-    (void)(BasketTotal() + hjje);  // the checkout sums the basket: it must stay in range
+    if (!(BasketTotal() + hjje).fitsMoney())  // the checkout sums the basket: it must stay in range
+        throw MoneyRangeError();
     ScratchTransaction t;
     DataModule5->Exec(
         QStringLiteral("INSERT INTO tempxf (spid, hykh, spmc, dj, sl, dzl, hjje, zhje) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -120,15 +121,17 @@ QList<BasketRow> ReadLineRows(LineTable table)
 
 QList<BasketRow> BasketRows() { return ReadLineRows(LineTable::Basket); }
 
-Money BasketTotal()
+ExactSum LinesTotal(LineTable table)
 {
-    Money total;
-    QSqlQuery q;
-    DataModule5->OpenSql(QStringLiteral("SELECT hjje FROM tempxf"), {}, q);
-    while (q.isActive() && q.next())
-        total += Money::fromVariant(q.value(0));
+    // The table name comes from this fixed pair, never from input.
+    const QString sql = table == LineTable::Picker ? QStringLiteral("SELECT hjje FROM tempsp")
+                                                   : QStringLiteral("SELECT hjje FROM tempxf");
+    ExactSum total;
+    DataModule5->ForEachRow(sql, {}, [&](const QSqlQuery& q) { total.add(q.value(0)); });
     return total;
 }
+
+ExactSum BasketTotal() { return LinesTotal(LineTable::Basket); }
 
 QStringList PointsRuleList()
 {

@@ -60,8 +60,11 @@ struct BasketRow {
 enum class LineTable { Basket, Picker };
 QList<BasketRow> ReadLineRows(LineTable table);
 QList<BasketRow> BasketRows();
-// The sum of hjje over the basket.
-Money BasketTotal();
+// The sum of hjje over the basket (tempxf) or the goods picker (tempsp),
+// exact: the lines are checked to keep it in the money range as they are
+// added, and a sum that is not (lines written otherwise) is shown, not thrown.
+ExactSum LinesTotal(LineTable table);
+ExactSum BasketTotal();
 
 // The points rules for the checkout's list: the first default rule, then the
 // other rules in their order, each in the general form ("10").

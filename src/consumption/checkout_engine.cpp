@@ -413,6 +413,13 @@ CheckoutResult CheckoutEngine::settle(const CheckoutInput& in, const std::option
         r.refusalTitle = no.title;
         r.error = no.text;
         return r;
+    } catch (const MoneyRangeError&) {
+        // A sum of this checkout (a running total, a balance) leaves the money
+        // range: refused, and the transaction wrote nothing.
+        r = CheckoutResult();
+        r.refusalTitle = QStringLiteral("错误");
+        r.error = MoneyRangeText();
+        return r;
     } catch (const std::exception& e) {
         r = CheckoutResult();
         r.error = QString::fromStdString(e.what());

@@ -33,6 +33,7 @@
 #include "consumption/modify_consumption_dialog.h"
 #include "consumption/count_card_dialog.h"
 #include "consumption/member_lookup.h"
+#include "data/data_module.h"
 #include "data/formats.h"
 #include "widgets/sql_list_model.h"
 
@@ -346,9 +347,15 @@ void TFrmHYXF::CxHuiyuanXinXi(const QString& cardNo)
 void TFrmHYXF::loadHistory()
 {
     const QString card = ShownCardNo();
-    historyModel->Load(MemberHistorySql(), {card});
-    // The footer sums every consumption by SQL, not the rows fetched so far.
-    const HistoryTotals totals = MemberHistoryTotals(card);
+    HistoryTotals totals;
+    {
+        // The footer sums every consumption by SQL, not the rows fetched so
+        // far, from the snapshot the first rows come from: another counter's
+        // checkout in between cannot make the count disagree with them.
+        ReadSnapshot snapshot;
+        historyModel->Load(MemberHistorySql(), {card});
+        totals = MemberHistoryTotals(card);
+    }
     setRow(historyFooter, 0, {QStringLiteral("合计："), totals.amount, totals.points});
     PanelValue(QStringLiteral("xfcs"))->setText(QString::number(totals.count));
 }
@@ -379,15 +386,16 @@ void TFrmHYXF::DBGridEh2CellClick()
     if (!idx.isValid())
         return;
     const QString id = historyModel->Text(idx.row(), QStringLiteral("id"));
-    Money price, qty, total;
+    // The sums of the cells as shown, exact at any size.
+    ExactSum price, qty, total;
     int r = 0;
     for (const ConsumptionGoodsRow& g : ConsumptionGoods(id)) {
         setRow(goodsModel, r++, {g.spmc, g.zhje, g.sl, g.hjje});
-        price += Money::parse(g.zhje);
-        qty += Money::parse(g.sl);
-        total += Money::parse(g.hjje);
+        price.add(QVariant(g.zhje));
+        qty.add(QVariant(g.sl));
+        total.add(QVariant(g.hjje));
     }
-    setRow(goodsFooter, 0, {QStringLiteral("合计："), price.toString(), qty.toString(), total.toString()});
+    setRow(goodsFooter, 0, {QStringLiteral("合计："), FormatNumber(price), FormatNumber(qty), FormatNumber(total)});
 }
 
 void TFrmHYXF::showToast(const QString& text)

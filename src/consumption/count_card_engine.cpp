@@ -60,6 +60,11 @@ CountCardResult CountCardEngine::commit(const CountCardInput& in) const
                            zhje.toDouble()});
         t.commit();
         r.consumptionId = id;
+    } catch (const MoneyRangeError&) {
+        // The line's total leaves the money range: refused, nothing written.
+        r.status = CountCardResult::Status::Refused;
+        r.text = MoneyRangeText();
+        return r;
     } catch (const std::exception& e) {
         r.status = CountCardResult::Status::Failed;
         r.text = QString::fromUtf8(e.what());

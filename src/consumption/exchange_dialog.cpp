@@ -383,16 +383,16 @@ void TFrmXZDHSP::fillGoods(QSqlQuery& q)
 void TFrmXZDHSP::loadPicked()
 {
     m_picked->removeRows(0, m_picked->rowCount());
-    Money quantity, points;
+    ExactSum quantity, points;
     int r = 0;
     for (const PickedExchangeLine& l : PickedExchangeLines()) {
         setRow(m_picked, r++, {l.spmc, l.sl.toString(), l.hjje.toString()}, l.id);
-        quantity += l.sl;
-        points += l.hjje;
+        quantity.add(l.sl);
+        points.add(l.hjje);
     }
     if (r > 0)
         DBGridEh2->selectRow(r - 1);
-    lblFooter->setText(QStringLiteral("合计：") + quantity.toString() + QStringLiteral("    ") + points.toString());
+    lblFooter->setText(QStringLiteral("合计：") + FormatNumber(quantity) + QStringLiteral("    ") + FormatNumber(points));
 }
 
 void TFrmXZDHSP::bsSkinEdit1Change()
@@ -410,6 +410,9 @@ void TFrmXZDHSP::Action1Execute()
     QString refusal;
     try {
         refusal = PickExchangeGoods(m_goods->item(i.row(), 0)->text(), bsSkinSpinEdit1->value());
+    } catch (const MoneyRangeError&) {
+        ShowMessage(this, QStringLiteral("错误"), MoneyRangeText());
+        return;
     } catch (const std::exception& e) {
         ShowMessage(this, QStringLiteral("错误"), QStringLiteral("操作失败，数据未保存：") + QString::fromUtf8(e.what()));
         return;

@@ -28,6 +28,10 @@ qint64 AddPickedLine(const GoodsItem& goods, const QString& cardNo, int q, const
     const QString rate = LineRateText(goods.dzlText, memberRateText);
     const Money hjje = LineTotal(goods.dj, q, rate.toDouble());
     const Money zhje = DiscountedUnitPrice(hjje, q);
+    // The picked lines join the basket, whose total the checkout adds up: it
+    // must stay in the money range with them.
+    if (!(BasketTotal() + LinesTotal(LineTable::Picker) + hjje).fitsMoney())
+        throw MoneyRangeError();
     DataModule5->Exec(
         QStringLiteral("INSERT INTO tempsp (spid, hykh, spmc, dj, sl, dzl, hjje, zhje) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
         {spid, cardNo.trimmed(), goods.spmc.trimmed(), goods.dj.toDouble(), q, rate.toDouble(), hjje.toDouble(),
@@ -48,6 +52,8 @@ void DeletePickedLine(qint64 id)
 int MovePickedLinesToBasket()
 {
     ScratchTransaction t;
+    if (!(BasketTotal() + LinesTotal(LineTable::Picker)).fitsMoney())
+        throw MoneyRangeError();  // nothing moved
     QList<qint64> ids;
     QSqlQuery q = ReadBound(QStringLiteral("SELECT id FROM tempsp ORDER BY id"), {}, true);
     while (q.next())

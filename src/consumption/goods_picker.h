@@ -16,14 +16,18 @@ void ClearPickedLines();
 // Picks q of goods for card at the line rate of goods and member rate.
 // Refused (returns 0, nothing written) when selling beyond stock is off and what
 // the basket and the picker already hold of these goods plus q exceeds the stock
-// read now. Throws DbError when the insert fails.
+// read now. Throws MoneyRangeError, with nothing written, when the line's total
+// or the total of the basket and the picked lines with it would leave the
+// money range; DbError when the insert fails.
 qint64 AddPickedLine(const GoodsItem& goods, const QString& cardNo, int q, const QString& memberRateText);
 
 // Removes one picked line with its shares, all or nothing.
 void DeletePickedLine(qint64 id);
 
 // Copies every picked line into the basket in their order, relinks their shares
-// to the new basket lines and empties tempsp, all or nothing. Returns the lines copied.
+// to the new basket lines and empties tempsp, all or nothing. Returns the lines
+// copied. Throws MoneyRangeError, moving nothing, when the basket's total with
+// them would leave the money range.
 int MovePickedLinesToBasket();
 
 // Removes every picked line with its shares, all or nothing.

@@ -28,6 +28,11 @@
 namespace {
 void showFailure(QWidget* parent, const std::exception& e)
 {
+    // A total past the money range is refused before anything is written.
+    if (dynamic_cast<const MoneyRangeError*>(&e)) {
+        ShowMessage(parent, QStringLiteral("错误"), MoneyRangeText());
+        return;
+    }
     ShowMessage(parent, QStringLiteral("错误"), QStringLiteral("操作失败，数据未保存：") + QString::fromUtf8(e.what()));
 }
 }  // namespace

@@ -5,6 +5,7 @@
 #include "data/data_module.h"
 #include "data/formats.h"
 #include "data/row_write.h"
+#include "data/stored_sums.h"
 
 namespace {
 QString text(const QVariant& v)
@@ -76,13 +77,14 @@ QString MemberHistorySql()
 HistoryTotals MemberHistoryTotals(const QString& cardNo)
 {
     HistoryTotals t;
-    QSqlQuery q;
-    DataModule5->OpenSql(QStringLiteral("SELECT count(*), sum(xfje), sum(sdjf) FROM xfxx WHERE hykh = ?"), {cardNo.trimmed()}, q);
-    if (q.isActive() && q.next()) {
-        t.count = q.value(0).toInt();
-        // Stored amounts have four places at most: the sum is read back exactly.
-        t.amount = q.value(1).isNull() ? QStringLiteral("0") : Money::fromVariant(q.value(1)).toString();
-        t.points = q.value(2).isNull() ? QStringLiteral("0") : Money::fromVariant(q.value(2)).toString();
+    // Exact whatever the member's history adds up to: a sum past one amount's
+    // range is shown, never thrown.
+    StoredSums sums;
+    if (SumStored({QStringLiteral("xfje"), QStringLiteral("sdjf")}, QStringLiteral("FROM xfxx WHERE hykh = ?"),
+                  {cardNo.trimmed()}, sums)) {
+        t.count = int(sums.rows);
+        t.amount = FormatNumber(sums.sums.value(0));
+        t.points = FormatNumber(sums.sums.value(1));
     }
     return t;
 }

@@ -31,7 +31,8 @@ QList<HistoryRow> MemberHistory(const QString& cardNo);
 // The same consumptions as one statement for a list model (one bound value: the
 // card number): id, xfrq, xfje, sdjf, bz, czy by date, then number.
 QString MemberHistorySql();
-// Count and sums of a member's consumptions, numbers in the general form.
+// Count and sums of a member's consumptions, numbers in the general form,
+// exact at any size. Read them in the snapshot of the rows they stand beside.
 struct HistoryTotals {
     int count = 0;
     QString amount, points;

@@ -24,6 +24,9 @@ ExchangeOutcome refused(const QString& title, const QString& text)
 
 ExchangeOutcome failed(const std::exception& e)
 {
+    // Points past the money range: refused, and the transaction wrote nothing.
+    if (dynamic_cast<const MoneyRangeError*>(&e))
+        return refused(QStringLiteral("错误"), MoneyRangeText());
     ExchangeOutcome o;
     o.error = QString::fromUtf8(e.what());
     if (o.error.isEmpty())
@@ -131,8 +134,15 @@ QString PickExchangeGoods(const QString& spid, int quantity)
         DataModule5->Scalar(QStringLiteral("SELECT COALESCE(SUM(sl), 0) FROM tempsp WHERE spid = ?"), {id}));
     if (picked + pieces(quantity) > stock)
         return kBeyondStock;
+    // The save adds up the points of every picked line: they must stay in range.
+    const Money points = perPiece.times(pieces(quantity));
+    ExactSum total = points;
+    DataModule5->ForEachRow(QStringLiteral("SELECT hjje FROM tempsp"), {},
+                            [&](const QSqlQuery& q) { total.add(q.value(0)); });
+    if (!total.fitsMoney())
+        throw MoneyRangeError();
     DataModule5->Exec(QStringLiteral("INSERT INTO tempsp (spid, spmc, sl, hjje) VALUES (?, ?, ?, ?)"),
-                      {id, name, quantity, perPiece.times(pieces(quantity)).toDouble()});
+                      {id, name, quantity, points.toDouble()});
     t.commit();
     return {};
 }

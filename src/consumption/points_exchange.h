@@ -29,8 +29,9 @@ QList<PickedExchangeLine> PickedExchangeLines();
 void ClearPickedExchange();
 // Picks quantity of the exchange goods spid. Refused ("兑换数量大于库存数量，不能兑换！")
 // when what is already picked of it plus quantity exceeds its stock read now.
-// Returns the refusal text, empty when the line was added; throws DbError when
-// the insert fails.
+// Returns the refusal text, empty when the line was added; throws
+// MoneyRangeError, adding nothing, when the points of the picked lines would
+// leave the money range, and DbError when the insert fails.
 QString PickExchangeGoods(const QString& spid, int quantity);
 // Removes one picked line; throws DbError when it cannot.
 void RemovePickedExchange(qint64 lineId);

@@ -121,6 +121,7 @@ void TDataModule5::Close()
     QSqlDatabase::removeDatabase(m_connName);
     m_depth = 0;
     m_scratchOnly = false;
+    m_snapshot = false;
 }
 
 bool TDataModule5::IsOpen() const
@@ -428,4 +429,31 @@ void ScratchTransaction::commit()
 {
     m_done = true;
     m_dm->commitScratch();
+}
+
+ReadSnapshot::ReadSnapshot(TDataModule5* dm) : m_dm(dm)
+{
+    if (!m_dm || !m_dm->IsOpen() || m_dm->m_depth > 0 || m_dm->m_snapshot)
+        return;
+    QSqlQuery q(m_dm->Connection());
+    if (!q.exec(QStringLiteral("BEGIN"))) {
+        // The reads still run, each in a snapshot of its own, as before.
+        logError(QStringLiteral("begin"), q.lastError(), QStringLiteral("BEGIN"));
+        return;
+    }
+    m_open = true;
+    m_dm->m_snapshot = true;
+}
+
+ReadSnapshot::~ReadSnapshot()
+{
+    if (!m_open)
+        return;
+    m_dm->m_snapshot = false;
+    QSqlQuery q(m_dm->Connection());
+    if (!q.exec(QStringLiteral("COMMIT"))) {
+        logError(QStringLiteral("commit"), q.lastError(), QStringLiteral("COMMIT"));
+        QSqlQuery r(m_dm->Connection());
+        r.exec(QStringLiteral("ROLLBACK"));
+    }
 }

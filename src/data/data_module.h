@@ -62,6 +62,7 @@ public:
 private:
     friend class Transaction;
     friend class ScratchTransaction;
+    friend class ReadSnapshot;
     void begin();
     void commit();
     void rollback();
@@ -81,6 +82,7 @@ private:
     int m_depth = 0;
     bool m_failed = false;
     bool m_scratchOnly = false;  // the outermost guard is a ScratchTransaction
+    bool m_snapshot = false;  // a ReadSnapshot is open
     QHash<QString, QSqlQuery> m_statements;
     QSet<QString> m_reading;  // kept statements that ForEachRow is stepping through
 };
@@ -128,4 +130,22 @@ public:
 private:
     TDataModule5* m_dm;
     bool m_done = false;
+};
+
+// One snapshot for several reads: the rows of a list and the count or footer
+// shown beside them see the same database, whatever another counter commits
+// between the statements. BEGIN (deferred, no write lock) when made, COMMIT
+// when destroyed. Inside a writing transaction, or another snapshot, it adds
+// nothing: that one holds the snapshot already. Only reads belong inside, and
+// each is finished before the snapshot ends; no box is shown while it is open.
+class ReadSnapshot {
+public:
+    explicit ReadSnapshot(TDataModule5* dm = DataModule5);
+    ~ReadSnapshot();
+    ReadSnapshot(const ReadSnapshot&) = delete;
+    ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+
+private:
+    TDataModule5* m_dm;
+    bool m_open = false;
 };

@@ -1,6 +1,7 @@
 #include "data/formats.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 #include <charconv>
 
@@ -192,6 +193,221 @@ QString FormatNumber(double v)
     return QString::fromLatin1(negative ? '-' + out : out);
 }
 
+namespace {
+constexpr std::int64_t kFractionUnits = 1'000'000'000'000'000;  // 10^15: one whole in fifteen decimals
+constexpr std::int64_t kFromTenThousandths = kFractionUnits / 10000;
+}  // namespace
+
+void ExactSum::normalise()
+{
+    if (m_fraction >= kFractionUnits || m_fraction <= -kFractionUnits) {
+        const std::int64_t carry = m_fraction / kFractionUnits;
+        m_fraction -= carry * kFractionUnits;
+        if (__builtin_add_overflow(m_whole, static_cast<__int128>(carry), &m_whole))
+            m_exact = false;
+    }
+    // One sign for both parts, so that equal sums look alike.
+    if (m_whole > 0 && m_fraction < 0) {
+        m_whole -= 1;
+        m_fraction += kFractionUnits;
+    } else if (m_whole < 0 && m_fraction > 0) {
+        m_whole += 1;
+        m_fraction -= kFractionUnits;
+    }
+}
+
+ExactSum& ExactSum::addUnits(std::int64_t tenThousandths)
+{
+    m_approx += static_cast<long double>(tenThousandths) / 10000.0L;
+    if (__builtin_add_overflow(m_whole, static_cast<__int128>(tenThousandths / 10000), &m_whole))
+        m_exact = false;
+    m_fraction += (tenThousandths % 10000) * kFromTenThousandths;
+    normalise();
+    return *this;
+}
+
+bool ExactSum::addDecimalText(const QString& text)
+{
+    const QString t = text.trimmed();
+    int i = 0;
+    bool neg = false;
+    if (!t.isEmpty() && (t.at(0) == QLatin1Char('-') || t.at(0) == QLatin1Char('+'))) {
+        neg = t.at(0) == QLatin1Char('-');
+        i = 1;
+    }
+    __int128 whole = 0;
+    std::int64_t fraction = 0;
+    int fractionDigits = 0;
+    bool seenPoint = false, seenDigit = false, roundUp = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c == QLatin1Char('.') && !seenPoint) {
+            seenPoint = true;
+            continue;
+        }
+        if (!c.isDigit() || c.unicode() >= 128)
+            return false;
+        seenDigit = true;
+        const int d = c.unicode() - '0';
+        if (!seenPoint) {
+            if (__builtin_mul_overflow(whole, static_cast<__int128>(10), &whole) ||
+                __builtin_add_overflow(whole, static_cast<__int128>(d), &whole))
+                return false;
+        } else if (fractionDigits < 15) {
+            fraction = fraction * 10 + d;
+            ++fractionDigits;
+        } else if (fractionDigits++ == 15) {
+            roundUp = d >= 5;  // a sixteenth decimal rounds the fifteenth half up
+        }
+    }
+    if (!seenDigit)
+        return false;
+    for (int k = std::min(fractionDigits, 15); k < 15; ++k)
+        fraction *= 10;
+    if (roundUp)
+        ++fraction;
+    if (neg) {
+        whole = -whole;
+        fraction = -fraction;
+    }
+    if (__builtin_add_overflow(m_whole, whole, &m_whole))
+        m_exact = false;
+    m_fraction += fraction;
+    normalise();
+    return true;
+}
+
+ExactSum& ExactSum::add(double v)
+{
+    if (!std::isfinite(v))
+        return *this;  // shown as 0
+    // Most values are amounts of four places: those are their units exactly.
+    if (std::fabs(v) < 1e11) {
+        const std::int64_t units = std::llround(v * 10000.0);
+        if (static_cast<double>(units) / 10000.0 == v)
+            return addUnits(units);
+    }
+    // Anything else as the formatter shows it.
+    m_approx += v;
+    if (!addDecimalText(FormatNumber(v)))
+        m_exact = false;
+    return *this;
+}
+
+ExactSum& ExactSum::add(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return *this;
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return add(v.toDouble());
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Long:
+    case QMetaType::Bool: {
+        const qlonglong n = v.toLongLong();
+        m_approx += static_cast<long double>(n);
+        if (__builtin_add_overflow(m_whole, static_cast<__int128>(n), &m_whole))
+            m_exact = false;
+        return *this;
+    }
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort:
+    case QMetaType::ULong: {
+        const qulonglong n = v.toULongLong();
+        m_approx += static_cast<long double>(n);
+        if (__builtin_add_overflow(m_whole, static_cast<__int128>(n), &m_whole))
+            m_exact = false;
+        return *this;
+    }
+    default:
+        break;
+    }
+    // Text: the number it holds as written ("12.50"), else in another form
+    // ("1e3"); text that is no number adds nothing.
+    const QString text = v.toString();
+    const ExactSum before = *this;
+    if (addDecimalText(text)) {
+        m_approx = before.m_approx + text.trimmed().toDouble();
+        return *this;
+    }
+    *this = before;
+    bool isNumber = false;
+    const double d = text.trimmed().toDouble(&isNumber);
+    return isNumber ? add(d) : *this;
+}
+
+ExactSum& ExactSum::operator+=(const ExactSum& o)
+{
+    m_approx += o.m_approx;
+    if (!o.m_exact || __builtin_add_overflow(m_whole, o.m_whole, &m_whole))
+        m_exact = false;
+    m_fraction += o.m_fraction;
+    normalise();
+    return *this;
+}
+
+bool ExactSum::operator==(const ExactSum& o) const
+{
+    if (!m_exact || !o.m_exact)
+        return !m_exact && !o.m_exact && m_approx == o.m_approx;
+    return m_whole == o.m_whole && m_fraction == o.m_fraction;
+}
+
+bool ExactSum::fitsMoney() const
+{
+    try {
+        (void)toMoney();
+        return true;
+    } catch (const MoneyRangeError&) {
+        return false;
+    }
+}
+
+Money ExactSum::toMoney() const
+{
+    constexpr __int128 limit = Money::kMaxUnits / 10000 + 1;
+    if (!m_exact || m_whole > limit || m_whole < -limit)
+        throw MoneyRangeError();
+    // Four places, half away from zero.
+    std::int64_t f = m_fraction / kFromTenThousandths;
+    const std::int64_t rest = m_fraction % kFromTenThousandths;
+    if (rest * 2 >= kFromTenThousandths)
+        ++f;
+    else if (rest * 2 <= -kFromTenThousandths)
+        --f;
+    const __int128 units = m_whole * 10000 + f;
+    if (units > Money::kMaxUnits || units < -Money::kMaxUnits)
+        throw MoneyRangeError();
+    return Money::fromUnits(static_cast<std::int64_t>(units));
+}
+
+QString ExactSum::toString() const
+{
+    if (!m_exact)
+        return FormatNumber(static_cast<double>(m_approx));
+    const bool negative = m_whole < 0 || m_fraction < 0;
+    unsigned __int128 whole = negative ? -static_cast<unsigned __int128>(m_whole) : static_cast<unsigned __int128>(m_whole);
+    QString digits;
+    do {
+        digits.prepend(QChar(u'0' + static_cast<int>(whole % 10)));
+        whole /= 10;
+    } while (whole != 0);
+    const std::int64_t fraction = m_fraction < 0 ? -m_fraction : m_fraction;
+    if (fraction != 0) {
+        QString f = QString::number(fraction).rightJustified(15, QLatin1Char('0'));
+        while (f.endsWith(QLatin1Char('0')))
+            f.chop(1);
+        digits += QLatin1Char('.') + f;
+    }
+    return negative ? QLatin1Char('-') + digits : digits;
+}
+
+QString FormatNumber(const ExactSum& sum) { return sum.toString(); }
+
 QString FormatNumber2(double v) { return FormatNumber(std::round(v * 100.0) / 100.0); }
 
 QString StoredText(const QVariant& v)
@@ -208,6 +424,16 @@ double RoundMoney(double v) { return static_cast<double>(std::llround(v * 10000.
 QString DateText(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 
 QString DateTimeText(const QDateTime& t) { return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+
+QString DayAfterText(const QDate& d, const QString& format)
+{
+    const QDate next = d.addDays(1);
+    if (next.year() <= 9999)
+        return next.toString(format);
+    QString s = d.toString(format);
+    s.chop(2);
+    return s + QStringLiteral("32");
+}
 
 QDate ParseDate(const QVariant& v)
 {

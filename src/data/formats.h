@@ -64,9 +64,49 @@ private:
     std::int64_t m_units = 0;
 };
 
+// A sum of many stored or shown numbers: a footer, a total, a history. Each
+// value is taken as the one formatter shows it (a stored amount with its four
+// places, a computed cell with up to fifteen) and added exactly, with room for
+// any count of values of the money range: whole units in 128 bits beside
+// fifteen decimals. Nothing is refused and nothing throws; a value beyond
+// even that (a stored 1e300 no form could write) makes the sum approximate.
+class ExactSum {
+public:
+    ExactSum() = default;
+    ExactSum(Money m) { add(m); }  // NOLINT: a single amount is a sum of one
+    // NULL adds nothing; text adds the number it holds (none: nothing).
+    ExactSum& add(const QVariant& v);
+    ExactSum& add(double v);
+    ExactSum& add(Money m) { return addUnits(m.units()); }
+    ExactSum& addUnits(std::int64_t tenThousandths);
+    ExactSum& operator+=(const ExactSum& o);
+    ExactSum operator+(const ExactSum& o) const { return ExactSum(*this) += o; }
+    bool operator==(const ExactSum& o) const;
+    bool isZero() const { return *this == ExactSum(); }
+    // Whether the sum is one amount of the money range, and that amount (an
+    // amount out of range throws MoneyRangeError).
+    bool fitsMoney() const;
+    Money toMoney() const;
+    // The general form, exact: no trailing zeros, no exponent, no grouping,
+    // as many digits as the sum has ("109999999989.0001").
+    QString toString() const;
+
+private:
+    void normalise();
+    bool addDecimalText(const QString& text);
+
+    __int128 m_whole = 0;
+    std::int64_t m_fraction = 0;  // 10^-15 units, |m_fraction| < 10^15
+    bool m_exact = true;
+    long double m_approx = 0;  // kept beside, shown only once exactness is lost
+};
+
 // A number in the general form: up to 15 significant digits, no trailing zeros,
 // no exponent, no grouping ("110", "0.3", never "110.00000000000001").
 QString FormatNumber(double v);
+// A sum in the same form, exactly (a footer of large amounts may hold more
+// than 15 significant digits, and shows them all).
+QString FormatNumber(const ExactSum& sum);
 // The same rounded to two decimals first (the receipt's discount).
 QString FormatNumber2(double v);
 // A stored value as a form shows it: NULL is empty, a floating-point number in
@@ -77,6 +117,12 @@ double RoundMoney(double v);
 
 // Dates are stored as text: "yyyy-MM-dd" and "yyyy-MM-dd HH:mm:ss".
 QString DateText(const QDate& d);
+// The exclusive upper bound of whole days ending with d, in a format ending in
+// "dd" ("yyyy-MM-dd", "yyyyMMdd"): the next day. After 9999-12-31, the last
+// day a date edit offers, the next day would be written "10000-01-01", which
+// sorts before every date: the bound is then "9999-12-32", which sorts after
+// every value of that day.
+QString DayAfterText(const QDate& d, const QString& format = QStringLiteral("yyyy-MM-dd"));
 QString DateTimeText(const QDateTime& t);
 // Reads either stored form (a date-time's date part is kept).
 QDate ParseDate(const QVariant& v);

@@ -96,7 +96,7 @@ SqlCondition ReminderFilter::condition() const
         c.values << state;
     }
     parts << QStringLiteral("b.lrrq >= ? AND b.lrrq < ?");
-    c.values << DateText(from) << DateText(to.addDays(1));
+    c.values << DateText(from) << DayAfterText(to);
     c.where = parts.join(QStringLiteral(" AND "));
     return c;
 }

@@ -13,7 +13,7 @@ QString Period(const GoodsFilterInput& in)
 std::pair<QString, QString> ConsumptionNumberRange(const QDate& from, const QDate& to)
 {
     const QString tail = QStringLiteral("00000");
-    return {from.toString(QStringLiteral("yyyyMMdd")) + tail, to.addDays(1).toString(QStringLiteral("yyyyMMdd")) + tail};
+    return {from.toString(QStringLiteral("yyyyMMdd")) + tail, DayAfterText(to, QStringLiteral("yyyyMMdd")) + tail};
 }
 
 ReportSpec GoodsSummarySpec()

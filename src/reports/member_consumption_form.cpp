@@ -18,6 +18,7 @@
 #include "reports/member_consumption_reports.h"
 #include "reports/report_list_view.h"
 #include "widgets/form_helpers.h"
+#include "widgets/number_fields.h"
 #include "widgets/form_placement.h"
 
 namespace {
@@ -275,7 +276,7 @@ void TFrmHYXFTJ::CXspxfxxph()
 
 void TFrmHYXFTJ::CXhyzjxf()
 {
-    m_last->runQuery(LastConsumptionFilter(bsSkinSpinEdit1->value(), Today(), Edit5->text()));
+    m_last->runQuery(LastConsumptionFilter(ShownSpinValue(bsSkinSpinEdit1), Today(), Edit5->text()));
 }
 
 void TFrmHYXFTJ::bsSkinXFormButton3Click()

@@ -208,7 +208,7 @@ void TFrmHYQKTJ_GJCX::Action2Execute()
     equal(2, "xb", bsSkinComboBox2->currentText());
     equal(3, "klxmc", bsSkinComboBox1->currentText());
     equal(4, "kmc", bsSkinComboBox3->currentText());
-    compare(5, "hyjf", bsSkinComboBox4, bsSkinSpinEdit2->value());
+    compare(5, "hyjf", bsSkinComboBox4, ShownSpinValue(bsSkinSpinEdit2));  // emptied: 0
     compare(6, "hyje", bsSkinComboBox5, amount[0]);
     compare(7, "knje", bsSkinComboBox6, amount[1]);
     days(9, "jrrq", bsSkinDateEdit1, bsSkinDateEdit2);

@@ -47,8 +47,7 @@ void FilterBuilder::compare(const QString& column, CompareOp op, const QVariant&
 
 void FilterBuilder::wholeDays(const QString& column, const QDate& from, const QDate& to)
 {
-    fragment(column + QStringLiteral(" >= ? AND ") + column + QStringLiteral(" < ?"),
-             {DateText(from), DateText(to.addDays(1))});
+    fragment(column + QStringLiteral(" >= ? AND ") + column + QStringLiteral(" < ?"), {DateText(from), DayAfterText(to)});
 }
 
 void FilterBuilder::window(const QString& column, const QDateTime& from, const QDateTime& to)
@@ -84,7 +83,7 @@ QString groupingOf(const ReportSpec& definition, const KeptFilter& filter)
 }
 
 // WHERE ... GROUP BY ... ORDER BY ... of a list, and its values.
-Sql tail(const ReportSpec& definition, const KeptFilter& filter, bool ordered)
+Sql tail(const ReportSpec& definition, const KeptFilter& filter)
 {
     QStringList conds = filter.conds;
     if (!definition.fixedTail.isEmpty())
@@ -95,52 +94,21 @@ Sql tail(const ReportSpec& definition, const KeptFilter& filter, bool ordered)
     const QString group = groupingOf(definition, filter);
     if (!group.isEmpty())
         s.text += QStringLiteral(" GROUP BY ") + group;
-    if (ordered && !definition.orderBy.isEmpty())
+    if (!definition.orderBy.isEmpty())
         s.text += QStringLiteral(" ORDER BY ") + definition.orderBy;
     s.values = filter.values;
     return s;
 }
 }  // namespace
 
-bool ReportSpec::grouped(const KeptFilter& filter) const { return !groupingOf(*this, filter).isEmpty(); }
-
 Sql ReportSpec::listStatement(const KeptFilter& filter) const
 {
     QStringList select;
     for (int i = 0; i < columns.size(); ++i)
         select << columns[i].expr + QStringLiteral(" AS c") + QString::number(i);
-    if (grouped(filter)) {
-        // Window functions run over the groups once they are formed, so the
-        // footers sum what the rows show (a plain column once per group)
-        // without grouping everything again. An ungrouped list keeps its footer
-        // statement: a plain aggregate, cheaper than holding every row.
-        select << QStringLiteral("count(*) OVER () AS f0");
-        for (int i = 0; i < columns.size(); ++i) {
-            if (columns[i].footer == ReportColumn::Sum)
-                select << QStringLiteral("sum(") + columns[i].expr + QStringLiteral(") OVER () AS f") +
-                              QString::number(select.size() - columns.size());
-        }
-    }
-    const Sql t = tail(*this, filter, true);
+    const Sql t = tail(*this, filter);
     return {QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + source.text +
                 t.text,
-            source.values + t.values};
-}
-
-Sql ReportSpec::footerStatement(const KeptFilter& filter) const
-{
-    QStringList sums{QStringLiteral("count(*)")};
-    for (int i = 0; i < columns.size(); ++i) {
-        if (columns[i].footer == ReportColumn::Sum)
-            sums << QStringLiteral("sum(c%1)").arg(i);
-    }
-    QStringList select;
-    for (int i = 0; i < columns.size(); ++i)
-        select << columns[i].expr + QStringLiteral(" AS c") + QString::number(i);
-    const Sql t = tail(*this, filter, false);
-    return {QStringLiteral("SELECT ") + sums.join(QStringLiteral(", ")) + QStringLiteral(" FROM (SELECT ") +
-                select.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + source.text + t.text +
-                QStringLiteral(") AS list"),
             source.values + t.values};
 }
 

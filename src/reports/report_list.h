@@ -87,18 +87,11 @@ struct ReportSpec {
     QList<ReportColumn> columns;
     QList<int> printOrder;  // the order the printout offers columns in; empty: as listed
 
-    // Whether the rows of the list are groups (by its own grouping or the filter's).
-    bool grouped(const KeptFilter& filter) const;
-    // SELECT every column as c0, c1, ... with the kept filter. A grouped list
-    // also carries its footers as further columns after the last one, the same
-    // on every row: the count of its rows, then the sums of the Sum columns in
-    // column order, taken over all its groups in the same pass.
+    // SELECT every column as c0, c1, ... with the kept filter. The footers are
+    // summed from these rows as they are shown, so they are never read apart
+    // from them (another counter's commit between two reads would show a
+    // count over rows it does not match).
     Sql listStatement(const KeptFilter& filter) const;
-    // count(*) and the sums of the Sum columns over the rows of the list
-    // statement (c0, c1, ... name them). What an ungrouped list runs for its
-    // footers; a grouped list reads them from its own rows instead of grouping
-    // everything a second time.
-    Sql footerStatement(const KeptFilter& filter) const;
     // Fills the print values (PrintFieldMap, PrintFrom, PrintWhere, ...) for
     // this list and its filter; returns the printed and the available captions.
     std::pair<QStringList, QStringList> handToPrint(const KeptFilter& filter, const QString& title,

@@ -1,7 +1,7 @@
 #include "reports/report_list_view.h"
 
+#include <QAbstractTableModel>
 #include <algorithm>
-
 #include <QKeyEvent>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -9,8 +9,6 @@
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QSqlQuery>
-#include <QSqlRecord>
-#include <QSqlQueryModel>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -45,25 +43,63 @@ public:
     }
 };
 
-// The grid shows the list's own columns; the footer columns a grouped list
-// carries after them stay out of sight (and out of finding and sorting).
-class ListedColumns : public QSortFilterProxyModel {
-public:
-    ListedColumns(int columns, QObject* parent) : QSortFilterProxyModel(parent), m_columns(columns) {}
+}  // namespace
 
-protected:
-    bool filterAcceptsColumn(int sourceColumn, const QModelIndex&) const override { return sourceColumn < m_columns; }
+// The rows of one query, read whole into memory before the grid sees them
+// (no statement stays open behind it), typed as stored so sorting stays
+// numeric; the delegate shows them.
+class ReportRows : public QAbstractTableModel {
+public:
+    ReportRows(QStringList captions, QObject* parent) : QAbstractTableModel(parent), m_captions(std::move(captions)) {}
+
+    void setRows(QList<QVariant> cells, int rows)
+    {
+        beginResetModel();
+        m_cells = std::move(cells);
+        m_rows = rows;
+        endResetModel();
+    }
+    const QVariant& cell(int row, int column) const { return m_cells.at(row * m_captions.size() + column); }
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_rows; }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_captions.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+            return {};
+        return cell(index.row(), index.column());
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_captions.size())
+            return m_captions.at(section);
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
 
 private:
-    int m_columns;
+    QStringList m_captions;
+    QList<QVariant> m_cells;  // rows one after another
+    int m_rows = 0;
 };
+
+namespace {
+QStringList captionsOf(const ReportSpec& spec)
+{
+    QStringList captions;
+    for (const ReportColumn& c : spec.columns)
+        captions << c.caption;
+    return captions;
+}
 }  // namespace
 
 ReportListView::ReportListView(const ReportSpec& definition, const char* gridName, QWidget* parent)
     : QWidget(parent), m_spec(definition)
 {
-    m_model = new QSqlQueryModel(this);
-    m_proxy = new ListedColumns(int(definition.columns.size()), this);
+    m_model = new ReportRows(captionsOf(definition), this);
+    m_proxy = new QSortFilterProxyModel(this);
     m_proxy->setSourceModel(m_model);
     m_proxy->setSortRole(Qt::EditRole);
 
@@ -105,42 +141,34 @@ ReportListView::ReportListView(const ReportSpec& definition, const char* gridNam
     // Ctrl+F in the grid opens the find dialog.
     m_grid->installEventFilter(this);
 
-    // Headers before any query.
-    runQuery(KeptFilter{{QStringLiteral("1 = 0")}, {}, {}, {}, false});
-    m_filter = KeptFilter();
+    // Every list is empty, with its captions and an empty footer, until its
+    // query runs (a statement run here would give an aggregate list one row).
+    showFooter();
+    fitColumns();
     setSortable(false);
 }
 
 void ReportListView::runQuery(const KeptFilter& filter)
 {
     const Sql s = m_spec.listStatement(filter);
-    QSqlQuery q;
-    DataModule5->OpenSql(s.text, s.values, q);
-    m_model->setQuery(std::move(q));
-    // Read to the end: footers, sorting and the connection need every row.
-    while (m_model->canFetchMore())
-        m_model->fetchMore();
-    for (int i = 0; i < m_spec.columns.size(); ++i)
-        m_model->setHeaderData(i, Qt::Horizontal, m_spec.columns[i].caption);
-    m_filter = filter;
-    // The count, then the sums; none (no row) shows as zero.
-    QVariantList footers;
-    if (m_spec.grouped(filter)) {
-        // They came with the rows, after the list's own columns.
-        if (m_model->rowCount() > 0) {
-            for (int c = int(m_spec.columns.size()); c < m_model->columnCount(); ++c)
-                footers << m_model->index(0, c).data(Qt::EditRole);
-        }
-    } else {
-        const Sql f = m_spec.footerStatement(filter);
-        QSqlQuery fq;
-        DataModule5->OpenSql(f.text, f.values, fq);
-        if (fq.isActive() && fq.next()) {
-            for (int c = 0; c < fq.record().count(); ++c)
-                footers << fq.value(c);
-        }
+    const int columns = int(m_spec.columns.size());
+    QList<QVariant> cells;
+    int rows = 0;
+    try {
+        // Read to the end at once: footers, sorting and the connection need
+        // every row, and the footers sum these very rows.
+        DataModule5->ForEachRow(s.text, s.values, [&](const QSqlQuery& q) {
+            for (int c = 0; c < columns; ++c)
+                cells << q.value(c);
+            ++rows;
+        });
+    } catch (const std::exception&) {
+        cells.clear();  // logged where it failed; the list shows no rows
+        rows = 0;
     }
-    showFooter(footers);
+    m_model->setRows(std::move(cells), rows);
+    m_filter = filter;
+    showFooter();
     fitColumns();
     setSortable(true);
 }
@@ -206,9 +234,11 @@ void ReportListView::setSortable(bool on)
     m_grid->setSortingEnabled(on);
 }
 
-void ReportListView::showFooter(const QVariantList& values)
+void ReportListView::showFooter()
 {
-    int sumIndex = 1;
+    // What the cells show, added up exactly: a sum of many large amounts has
+    // more digits than one amount, and a computed cell more than four places.
+    const int rows = m_model->rowCount();
     for (int i = 0; i < m_spec.columns.size(); ++i) {
         const ReportColumn& c = m_spec.columns[i];
         QString text;
@@ -220,12 +250,13 @@ void ReportListView::showFooter(const QVariantList& values)
             text = QStringLiteral("合计：");
             break;
         case ReportColumn::RowCount:
-            text = QString::number(values.value(0).toLongLong());
+            text = QString::number(rows);
             break;
         case ReportColumn::Sum: {
-            const QVariant v = values.value(sumIndex);
-            text = c.kind == ReportColumn::Money ? Money::fromVariant(v).toString() : FormatNumber(v.toDouble());
-            ++sumIndex;
+            ExactSum sum;
+            for (int r = 0; r < rows; ++r)
+                sum.add(m_model->cell(r, i));
+            text = FormatNumber(sum);
             break;
         }
         case ReportColumn::NoFooter:

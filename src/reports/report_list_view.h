@@ -1,13 +1,13 @@
 #pragma once
 // One report list on screen: the grid over a fully read model, title-click
 // sorting that stays numeric, numbers shown by the one formatter, a footer
-// strip whose counts and sums come from SQL, and the list's kept filter.
+// strip that counts and sums the rows shown, and the list's kept filter.
 #include <QWidget>
 
 #include "reports/report_list.h"
 
 class QSortFilterProxyModel;
-class QSqlQueryModel;
+class ReportRows;
 class QStandardItemModel;
 class QTableView;
 
@@ -44,14 +44,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The count and the sums of the Sum columns, in that order; empty: none.
-    void showFooter(const QVariantList& values);
+    // The count and the sums of the rows held.
+    void showFooter();
     // Every column as wide as its title, its cells and its footer.
     void fitColumns();
 
     ReportSpec m_spec;
     KeptFilter m_filter;
-    QSqlQueryModel* m_model;
+    ReportRows* m_model;
     QSortFilterProxyModel* m_proxy;
     QTableView* m_grid;
     QTableView* m_footer;

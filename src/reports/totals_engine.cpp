@@ -1,13 +1,10 @@
 #include "reports/totals_engine.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-
-#include "data/data_module.h"
+#include "data/stored_sums.h"
 
 TotalsBounds TotalsBounds::WholeDays(const QDate& from, const QDate& to, const QString& operatorName)
 {
-    return {DateText(from), DateText(to.addDays(1)), false, operatorName};
+    return {DateText(from), DayAfterText(to), false, operatorName};
 }
 
 TotalsBounds TotalsBounds::Window(const QDateTime& start, const QDateTime& end)
@@ -16,46 +13,38 @@ TotalsBounds TotalsBounds::Window(const QDateTime& start, const QDateTime& end)
 }
 
 namespace {
-// One row of four sums over table; the date column and czy as the bounds say.
-bool SumFour(const QString& select, const QString& dateColumn, const TotalsBounds& b, std::optional<Money> (&out)[4],
-             QString* error)
+// The row count aside, four sums over table; the date column and czy as the bounds say.
+bool SumFour(const QString& table, const QStringList& columns, const QString& dateColumn, const TotalsBounds& b,
+             ExactSum (&out)[4], QString* error)
 {
-    QString sql = select + QStringLiteral(" WHERE ");
+    QString from = QStringLiteral("FROM ") + table + QStringLiteral(" WHERE ");
     QVariantList values;
     if (!b.operatorName.isEmpty()) {
-        sql += QStringLiteral("czy = ? AND ");
+        from += QStringLiteral("czy = ? AND ");
         values << b.operatorName;
     }
-    sql += dateColumn + QStringLiteral(" >= ? AND ") + dateColumn + (b.highIncluded ? QStringLiteral(" <= ?")
-                                                                                      : QStringLiteral(" < ?"));
+    from += dateColumn + QStringLiteral(" >= ? AND ") + dateColumn +
+            (b.highIncluded ? QStringLiteral(" <= ?") : QStringLiteral(" < ?"));
     values << b.low << b.high;
-    // Run here rather than through OpenSql: a failing sum must say why.
-    QSqlQuery q(DataModule5->Connection());
-    bool ok = q.prepare(sql);
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    ok = ok && q.exec() && q.next();
-    if (!ok) {
-        if (error)
-            *error = q.lastError().text();
+    StoredSums sums;
+    if (!SumStored(columns, from, values, sums, error))
         return false;
-    }
-    for (int i = 0; i < 4; ++i) {
-        const QVariant v = q.value(i);
-        out[i] = v.isNull() ? std::nullopt : std::optional<Money>(Money::fromVariant(v));
-    }
+    for (int i = 0; i < 4; ++i)
+        out[i] = sums.sums.value(i);
     return true;
 }
 }  // namespace
 
 bool ComputeTotals(const TotalsBounds& bounds, Totals& out, QString* error)
 {
-    std::optional<Money> sale[4], pay[4];
-    if (!SumFour(QStringLiteral("SELECT sum(xj), sum(czk), sum(xyk), sum(djq) FROM xfxx"), QStringLiteral("xfrq"),
-                 bounds, sale, error))
+    ExactSum sale[4], pay[4];
+    if (!SumFour(QStringLiteral("xfxx"), {QStringLiteral("xj"), QStringLiteral("czk"), QStringLiteral("xyk"),
+                                          QStringLiteral("djq")},
+                 QStringLiteral("xfrq"), bounds, sale, error))
         return false;
-    if (!SumFour(QStringLiteral("SELECT sum(xj), sum(xyk), sum(djq), sum(jfje) FROM hyjf"), QStringLiteral("jfrq"),
-                 bounds, pay, error))
+    if (!SumFour(QStringLiteral("hyjf"), {QStringLiteral("xj"), QStringLiteral("xyk"), QStringLiteral("djq"),
+                                          QStringLiteral("jfje")},
+                 QStringLiteral("jfrq"), bounds, pay, error))
         return false;
     Totals t;
     t.saleCash = sale[0];
@@ -67,25 +56,22 @@ bool ComputeTotals(const TotalsBounds& bounds, Totals& out, QString* error)
     t.payVoucher = pay[2];
     t.payTotal = pay[3];
     // The payments' credit card and voucher parts are inside their amount paid.
-    for (const auto& v : sale)
-        t.business += v.value_or(Money());
-    t.business += t.payTotal.value_or(Money());
-    t.cash = t.saleCash.value_or(Money()) + t.payCash.value_or(Money());
+    for (const ExactSum& v : sale)
+        t.business += v;
+    t.business += t.payTotal;
+    t.cash = t.saleCash + t.payCash;
     out = t;
     return true;
 }
 
-QString YuanText(const std::optional<Money>& v)
-{
-    return v.value_or(Money()).toString() + QStringLiteral("元");
-}
+QString YuanText(const ExactSum& v) { return FormatNumber(v) + QStringLiteral("元"); }
 
 TotalsTexts TotalsToTexts(const Totals& t, const QString& period, const QString& operatorName)
 {
     TotalsTexts x;
     x.period = period;
     x.operatorName = operatorName;
-    const std::optional<Money> values[10] = {t.saleCash, t.saleCard, t.saleCredit, t.saleVoucher, t.payCash,
+    const ExactSum values[10] = {t.saleCash, t.saleCard, t.saleCredit, t.saleVoucher, t.payCash,
                                              t.payCredit, t.payVoucher, t.payTotal, t.business, t.cash};
     for (int i = 0; i < 10; ++i)
         x.values[i] = YuanText(values[i]);

@@ -5,7 +5,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
-#include <optional>
 
 #include "data/formats.h"
 
@@ -22,12 +21,14 @@ struct TotalsBounds {
 };
 
 struct Totals {
+    // Sums of many stored amounts, exact whatever their size and count (a sum
+    // over no rows is 0).
     // Consumptions: cash, stored-value card, credit card, voucher.
-    std::optional<Money> saleCash, saleCard, saleCredit, saleVoucher;
+    ExactSum saleCash, saleCard, saleCredit, saleVoucher;
     // Payments: cash, credit card, voucher, amount paid.
-    std::optional<Money> payCash, payCredit, payVoucher, payTotal;
-    Money business;  // consumption cash + card + credit + voucher + payments' amount paid
-    Money cash;      // consumption cash + payment cash
+    ExactSum payCash, payCredit, payVoucher, payTotal;
+    ExactSum business;  // consumption cash + card + credit + voucher + payments' amount paid
+    ExactSum cash;      // consumption cash + payment cash
 };
 
 // The ten value texts in page order: row 1 (现金消费 … 代金券消费), row 2
@@ -41,5 +42,5 @@ struct TotalsTexts {
 // Sums both tables; false with the database's error text when a sum fails.
 bool ComputeTotals(const TotalsBounds& bounds, Totals& out, QString* error = nullptr);
 // An amount followed by "元"; a sum over no rows shows "0元".
-QString YuanText(const std::optional<Money>& v);
+QString YuanText(const ExactSum& v);
 TotalsTexts TotalsToTexts(const Totals& t, const QString& period, const QString& operatorName);

@@ -140,7 +140,7 @@ QString ClearData(const ClearChoice& c)
             DataModule5->Exec(QStringLiteral("UPDATE hyczk SET ljje = 0"));
         }
         if (c.consumptions) {
-            const QVariantList range{DateText(c.consumptionFrom), DateText(c.consumptionTo.addDays(1))};
+            const QVariantList range{DateText(c.consumptionFrom), DayAfterText(c.consumptionTo)};
             DataModule5->Exec(QStringLiteral("DELETE FROM xfsp WHERE xfid IN "
                                              "(SELECT TRIM(id) FROM xfxx WHERE xfrq >= ? AND xfrq < ?)"),
                               range);
@@ -148,7 +148,7 @@ QString ClearData(const ClearChoice& c)
         }
         if (c.exchangeRecords)
             DataModule5->Exec(QStringLiteral("DELETE FROM dhspjl WHERE dhrq >= ? AND dhrq < ?"),
-                              {DateText(c.exchangeFrom), DateText(c.exchangeTo.addDays(1))});
+                              {DateText(c.exchangeFrom), DayAfterText(c.exchangeTo)});
     });
 }
 

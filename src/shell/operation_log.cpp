@@ -7,6 +7,6 @@ QSqlQuery LogRows(const QDate& from, const QDate& to)
 {
     QSqlQuery q;
     DataModule5->OpenSql(QStringLiteral("SELECT sj, rznr FROM rz WHERE sj >= ? AND sj < ?"),
-                         {DateText(from), DateText(to.addDays(1))}, q);
+                         {DateText(from), DayAfterText(to)}, q);
     return q;
 }

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QSpinBox>
+#include <algorithm>
 
 #include "app/prompt.h"
 
@@ -222,4 +224,11 @@ bool CheckFieldNumber(QLineEdit* edit, const QString& caption, double* value, bo
     if (value)
         *value = n.value;
     return true;
+}
+
+int ShownSpinValue(const QSpinBox* box)
+{
+    if (box->cleanText().trimmed().isEmpty())
+        return std::max(0, box->minimum());
+    return box->value();
 }

@@ -6,6 +6,7 @@
 #include <QList>
 
 class QLineEdit;
+class QSpinBox;
 class QWidget;
 
 // Full-width digits and point ("１２．５", as a Chinese input method types them
@@ -58,3 +59,8 @@ FieldNumber ReadFieldNumber(const QString& text, const QString& caption, bool wh
 // Reads edit through ReadFieldNumber; on refusal shows the error (title "错误",
 // information icon), puts the focus on the field and returns false.
 bool CheckFieldNumber(QLineEdit* edit, const QString& caption, double* value, bool wholeOnly = false);
+
+// The number a spin box shows. One the operator emptied holds its last value
+// inside while showing nothing; it reads as 0 (its minimum when that is
+// higher), as an empty number field does.
+int ShownSpinValue(const QSpinBox* box);

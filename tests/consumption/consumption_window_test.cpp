@@ -11,6 +11,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "after_statement.h"
 #include "app/shared_values.h"
 #include "consumption_page_fixture.h"
 #include "member_test_helpers.h"
@@ -136,6 +137,54 @@ TEST_F(ConsumptionWindowTest, HistoryWithFootersAndTheGoodsOfTheClickedConsumpti
     // A new lookup empties the goods grid.
     lookup(fixture::kDiscountCard);
     EXPECT_EQ(model("DBGridEh3")->rowCount(), 0);
+}
+
+// A member whose history sums past one amount loads (the Enter handler once
+// threw), and the footers show the sums exactly.
+TEST_F(ConsumptionWindowTest, HistoryFootersSumPastOneAmountExactly)
+{
+    for (int i = 1; i <= 11; ++i)
+        exec(QStringLiteral("INSERT INTO xfxx (id, hykh, xfje, xfrq, sdjf) VALUES (?, 'A001', 9999999999, ?, 9999999999)"),
+             {QStringLiteral("202612141%1").arg(i, 4, 10, QLatin1Char('0')),
+              QStringLiteral("2026-12-14 09:%1:00").arg(i, 2, 10, QLatin1Char('0'))});
+    exec(QStringLiteral("INSERT INTO xfsp (xfid, hykh, spid, dj, sl, hjje, zhje) VALUES "
+                        "('2026121410001', 'A001', '6901', 99999999999.9, 1, 99999999999.9, 99999999999.9), "
+                        "('2026121410001', 'A001', '6902', 99999999999.9, 1, 99999999999.9, 99999999999.9)"));
+    lookup(fixture::kDiscountCard);
+    EXPECT_EQ(shown("hykh"), fixture::kDiscountCard);
+    EXPECT_EQ(model("DBGridEh2")->rowCount(), 11);
+    EXPECT_EQ(shown("xfcs"), QStringLiteral("11"));
+    EXPECT_EQ(cell("DBGridEh2Footer", 0, 1), QStringLiteral("109999999989"));
+    EXPECT_EQ(cell("DBGridEh2Footer", 0, 2), QStringLiteral("109999999989"));
+
+    auto* grid = Child<QTableView>(page, "DBGridEh2");
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 1)).center());
+    ASSERT_EQ(model("DBGridEh3")->rowCount(), 2);
+    EXPECT_EQ(cell("DBGridEh3Footer", 0, 1), QStringLiteral("199999999999.8"));
+    EXPECT_EQ(cell("DBGridEh3Footer", 0, 3), QStringLiteral("199999999999.8"));
+    EXPECT_TRUE(prompt.shown.isEmpty()) << prompt.texts().join(' ').toStdString();
+}
+
+// Another counter's checkout committed the moment the history's rows have
+// been read: the count and footer beside them are still theirs.
+TEST_F(ConsumptionWindowTest, HistoryCountAndFooterAreReadWithTheRows)
+{
+    exec(QStringLiteral("INSERT INTO xfxx (id, hykh, xfje, xfrq, sdjf) VALUES ('2026121410001', 'A001', 10, "
+                        "'2026-12-14 09:00:00', 1)"));
+    AfterStatement commit(QStringLiteral("ORDER BY xfrq, id"), [this] {
+        EXPECT_TRUE(execAsAnotherCounter(QStringLiteral(
+            "INSERT INTO xfxx (id, hykh, xfje, xfrq, sdjf) VALUES ('2026121410002', 'A001', 5, '2026-12-14 09:30:00', 1)")));
+    });
+    lookup(fixture::kDiscountCard);
+    ASSERT_TRUE(commit.fired());
+    EXPECT_EQ(model("DBGridEh2")->rowCount(), 1);
+    EXPECT_EQ(shown("xfcs"), QStringLiteral("1"));
+    EXPECT_EQ(cell("DBGridEh2Footer", 0, 1), QStringLiteral("10"));
+    // Looked up again: both.
+    lookup(fixture::kDiscountCard);
+    EXPECT_EQ(model("DBGridEh2")->rowCount(), 2);
+    EXPECT_EQ(shown("xfcs"), QStringLiteral("2"));
+    EXPECT_EQ(cell("DBGridEh2Footer", 0, 1), QStringLiteral("15"));
 }
 
 TEST_F(ConsumptionWindowTest, FailedLookupClearsTheMember)

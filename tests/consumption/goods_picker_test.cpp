@@ -186,6 +186,54 @@ TEST_F(GoodsPickerTest, CheckoutBrowseAddsThePickedLinesToTheBasket)
     EXPECT_EQ(total, QStringLiteral("商品金额合计：16.65元"));  // 3.5 x 2 x 0.95 + 10
 }
 
+// Picked lines past the money range: the picker refuses the line that would
+// take the basket's total out of range, writing nothing, and the checkout
+// goes on with the lines it took.
+TEST_F(GoodsPickerTest, LinesPastTheMoneyRangeAreRefusedBeforeTheCheckoutSumsThem)
+{
+    exec(QStringLiteral("INSERT INTO sp (id, spmc, dj, sl, dzl) VALUES ('BIG', '大件', 9999999999, 100, 1)"));
+    page->CxHuiyuanXinXi(fixture::kDiscountCard);
+    QString total;
+    QStringList refusals;
+    int picked = 0;
+    WorkModal([&](QWidget* checkout) {
+        WorkModal([&](QWidget* picker) {
+            auto* d = qobject_cast<TFrmXZXFSP*>(picker);
+            ASSERT_TRUE(d);
+            for (int i = 0; i < 10; ++i)
+                pick(d, QStringLiteral("BIG"), 1);
+            pick(d, QStringLiteral("BIG"), 1, {}, true);  // 109,999,999,989: refused
+            refusals = prompt.texts();
+            picked = count(QStringLiteral("tempsp"));
+            d->Action3->trigger();
+        });
+        checkout->findChild<QAction*>(QStringLiteral("Action4"))->trigger();
+        total = Child<QLabel>(checkout, "bsSkinStdLabel6")->text();
+        checkout->findChild<QAction*>(QStringLiteral("Action1"))->trigger();
+    });
+    Child<QPushButton>(page, "Button7")->click();
+    EXPECT_EQ(refusals, QStringList{MoneyRangeText()});
+    ASSERT_FALSE(prompt.shown.isEmpty());
+    EXPECT_EQ(prompt.shown[0].title, QStringLiteral("错误"));
+    EXPECT_EQ(picked, 10);
+    EXPECT_EQ(total, QStringLiteral("商品金额合计：99999999990元"));
+
+    // With the basket nearly full, a picked line that fits alone is refused
+    // too, and a save that would overflow moves nothing.
+    exec(QStringLiteral("DELETE FROM tempxf"));
+    exec(QStringLiteral("DELETE FROM tempsp"));
+    const GoodsItem big = ReadGoods(QStringLiteral("BIG"));
+    for (int i = 0; i < 10; ++i)
+        ASSERT_GT(AddBasketLine(big, fixture::kDiscountCard, 1, QStringLiteral("1")), 0);
+    EXPECT_THROW(AddPickedLine(big, fixture::kDiscountCard, 1, QStringLiteral("1")), MoneyRangeError);
+    EXPECT_EQ(count(QStringLiteral("tempsp")), 0);
+    exec(QStringLiteral("INSERT INTO tempsp (spid, hykh, spmc, dj, sl, dzl, hjje, zhje) "
+                        "VALUES ('BIG', 'A001', '大件', 9999999999, 1, 1, 9999999999, 9999999999)"));
+    EXPECT_THROW(MovePickedLinesToBasket(), MoneyRangeError);
+    EXPECT_EQ(count(QStringLiteral("tempxf")), 10);
+    EXPECT_EQ(count(QStringLiteral("tempsp")), 1);
+}
+
 // Another counter writes while the checkout lists many goods (a list still
 // fetching as it scrolls): adding a line with its share and picking lines still work.
 TEST_F(GoodsPickerTest, AnotherCounterWritesWhileTheCheckoutListsManyGoods)

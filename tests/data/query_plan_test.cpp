@@ -193,14 +193,10 @@ TEST_F(QueryPlanTest, PeriodReportsReadNoLargeTableWhole)
     };
     for (const auto& [definition, filter] : lists) {
         const QStringList statements = statementsOf([&] {
-            // As the list view runs them: a grouped list's footers come with its rows.
-            QList<Sql> run{definition.listStatement(filter)};
-            if (!definition.grouped(filter))
-                run << definition.footerStatement(filter);
-            for (const Sql& s : run) {
-                QSqlQuery q;
-                DataModule5->OpenSql(s.text, s.values, q);
-            }
+            // As the list view runs them: the footers are summed from the rows.
+            const Sql s = definition.listStatement(filter);
+            QSqlQuery q;
+            DataModule5->OpenSql(s.text, s.values, q);
         });
         const QStringList scans = fullScans(statements);
         EXPECT_TRUE(scans.isEmpty()) << scans.join('\n').toStdString();

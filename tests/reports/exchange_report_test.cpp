@@ -90,7 +90,6 @@ TEST_F(DbTest, RechargeAndExchangeListsReadThroughIndexes)
     } cases[] = {
         {"recharges by date", RechargeSpec().listStatement(RechargeFilter(byDate)), "hyjf"},
         {"recharges by card", RechargeSpec().listStatement(RechargeFilter(byCard)), "hyjf"},
-        {"recharge footers", RechargeSpec().footerStatement(RechargeFilter(byDate)), "hyjf"},
         {"exchanges by date", ExchangeSpec().listStatement(ExchangeFilter({}, byDate.from, byDate.to)), "dhspjl"},
         {"exchanges by card", ExchangeSpec().listStatement(ExchangeFilter("C1", byDate.from, byDate.to)), "dhspjl"},
     };

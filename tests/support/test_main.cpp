@@ -5,13 +5,15 @@
 #include <QLocale>
 
 #include "shell/login_dialog.h"
+#include "widgets/guarded_application.h"
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
-    QApplication app(argc, argv);
+    // The program's own application object: the last guard at the event loop.
+    GuardedApplication app(argc, argv);
     // A refused login must not end the test run's event loops.
     TerminateForReal = false;
     ::testing::InitGoogleTest(&argc, argv);
