@@ -11,6 +11,7 @@
 
 #include "app/prompt.h"
 #include "app/shared_values.h"
+#include "data/database_use.h"
 
 namespace {
 void logError(const QString& what, const QSqlError& e, const QString& sql)
@@ -57,6 +58,8 @@ TDataModule5::TDataModule5()
 TDataModule5::~TDataModule5()
 {
     Close();
+    if (!m_usePath.isEmpty())
+        DatabaseUse::Drop(m_usePath);
     if (DataModule5 == this)
         DataModule5 = nullptr;
 }
@@ -76,6 +79,18 @@ bool TDataModule5::Connect(const QString& path)
     m_path = path;
     if (!QFileInfo(path).isFile())
         return false;
+    // Announced before the file is opened, so a restore or compaction of another
+    // program finishes first. Kept across Close() and a reopen of the same file:
+    // a restore replaces the file under this lock.
+    const QString use = QFileInfo(path).canonicalFilePath();
+    if (m_usePath != use) {
+        if (!m_usePath.isEmpty())
+            DatabaseUse::Drop(m_usePath);
+        m_usePath.clear();
+        if (!DatabaseUse::Acquire(use))
+            return false;
+        m_usePath = use;
+    }
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connName);
         // mode=rw: a missing file fails instead of being created empty.

@@ -28,6 +28,8 @@ public:
     // On failure shows "无法链接到数据库" and returns false.
     bool DataModuleCreate(const QString& programDir);
     // Opens a given file; false (no message) when it is missing or unreadable.
+    // While connected, and until it connects to another file or is destroyed, the
+    // program holds the file's shared use lock (data/database_use.h).
     bool Connect(const QString& path);
     void Close();
     bool IsOpen() const;
@@ -70,6 +72,7 @@ private:
 
     QString m_connName;
     QString m_path;
+    QString m_usePath;  // the database this program announces it uses (data/database_use.h)
     int m_depth = 0;
     bool m_failed = false;
     QHash<QString, QSqlQuery> m_statements;
