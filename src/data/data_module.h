@@ -17,6 +17,19 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// How long a transaction begun with LockWait::AfterPayment waits for another
+// counter's write before it fails. The program's longest write, clearing data at
+// a large shop, holds the write lock for a quarter of a minute per year of
+// consumptions (over half a minute for everything at once); a sale whose money is
+// already taken outwaits it, with room, rather than being lost.
+inline int AfterPaymentWaitMs = 180000;
+
+// How BEGIN IMMEDIATE waits while another counter holds the write lock.
+enum class LockWait {
+    Usual,         // the connection's busy timeout (5 s), then the transaction fails
+    AfterPayment,  // up to AfterPaymentWaitMs, with the wait cursor after a moment
+};
+
 class TDataModule5 {
 public:
     TDataModule5();
@@ -60,9 +73,10 @@ public:
 
 private:
     friend class Transaction;
-    void begin();
+    void begin(LockWait wait = LockWait::Usual);
     void commit();
     void rollback();
+    void setBusyTimeout(int ms);
     bool prepare(QSqlQuery& q, const QString& sql, const QVariantList& values);
     // The prepared statement of sql with values bound, kept for the next call with
     // the same text (parsing a statement costs about as much as running a small
@@ -92,7 +106,7 @@ bool AllAsciiDigits(const QString& text);
 // when destroyed uncommitted. A guard made inside another joins the outer one.
 class Transaction {
 public:
-    explicit Transaction(TDataModule5* dm = DataModule5);
+    explicit Transaction(TDataModule5* dm = DataModule5, LockWait wait = LockWait::Usual);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

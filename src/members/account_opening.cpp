@@ -321,7 +321,7 @@ QString AccountOpening::Open(const AccountOpeningPlan& plan, const PaymentValues
     const bool withAccount = in.cardType != CardType::Discount;
 
     try {
-        Transaction t;
+        Transaction t(DataModule5, LockWait::AfterPayment);  // the money is taken
         if (withAccount) {
             DataModule5->Exec(
                 QStringLiteral("INSERT INTO hyczk (hykh, kid, kzt, khrq, mm, dqje, bz, jzzt, jzrq, zdsj, fdid) "

@@ -138,7 +138,7 @@ QString RechargeEngine::Apply(const RechargePlan& plan, const PaymentValues& pay
 {
     const QDateTime now = Now();
     try {
-        Transaction t;
+        Transaction t(DataModule5, LockWait::AfterPayment);  // the money is taken
         // Sums are made in exact money from the stored values, not by the database in floating point.
         QSqlQuery q;
         DataModule5->OpenSql(QStringLiteral("SELECT knje AS knje, hyjf AS hyjf FROM hyxx WHERE hykh = ?"),
