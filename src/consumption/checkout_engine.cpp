@@ -291,7 +291,7 @@ CheckoutResult CheckoutEngine::settle(const CheckoutInput& in, const std::option
 
     QList<BasketLine> basket;
     try {
-        Transaction t;
+        Transaction t(DataModule5, LockWait::AfterPayment);  // the money is taken
         r.consumptionId = ConsumptionIdFor(now.date());
         const QString& id = r.consumptionId;
         basket = ReadBasket();

@@ -1,7 +1,10 @@
 #include "data/data_module.h"
 
+#include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QTextStream>
@@ -11,6 +14,7 @@
 
 #include "app/prompt.h"
 #include "app/shared_values.h"
+#include "data/database_use.h"
 
 namespace {
 void logError(const QString& what, const QSqlError& e, const QString& sql)
@@ -39,6 +43,9 @@ const char* const kScratchTables[] = {
     "CREATE INDEX temp.idx_tempygtc_tempspid ON tempygtc (tempspid)",
 };
 
+// How long a statement waits for another counter's write before it fails.
+constexpr int kBusyTimeoutMs = 5000;
+
 bool createScratchTables(QSqlQuery& q)
 {
     for (const char* sql : kScratchTables) {
@@ -57,6 +64,8 @@ TDataModule5::TDataModule5()
 TDataModule5::~TDataModule5()
 {
     Close();
+    if (!m_usePath.isEmpty())
+        DatabaseUse::Drop(m_usePath);
     if (DataModule5 == this)
         DataModule5 = nullptr;
 }
@@ -76,12 +85,24 @@ bool TDataModule5::Connect(const QString& path)
     m_path = path;
     if (!QFileInfo(path).isFile())
         return false;
+    // Announced before the file is opened, so a restore or compaction of another
+    // program finishes first. Kept across Close() and a reopen of the same file:
+    // a restore replaces the file under this lock.
+    const QString use = QFileInfo(path).canonicalFilePath();
+    if (m_usePath != use) {
+        if (!m_usePath.isEmpty())
+            DatabaseUse::Drop(m_usePath);
+        m_usePath.clear();
+        if (!DatabaseUse::Acquire(use))
+            return false;
+        m_usePath = use;
+    }
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connName);
         // mode=rw: a missing file fails instead of being created empty.
         QString uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded);
         db.setDatabaseName(uri + QStringLiteral("?mode=rw"));
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
         if (!db.open()) {
             logError(QStringLiteral("open"), db.lastError(), path);
             db = QSqlDatabase();
@@ -284,12 +305,19 @@ bool TDataModule5::ForEachRow(const QString& sql, const QVariantList& values,
     return false;
 }
 
+void TDataModule5::setBusyTimeout(int ms)
+{
+    QSqlQuery q(Connection());
+    if (!q.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(ms)))
+        logError(QStringLiteral("busy timeout"), q.lastError(), QStringLiteral("PRAGMA busy_timeout"));
+}
+
 qint64 TDataModule5::LastInsertId()
 {
     return Scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
 }
 
-void TDataModule5::begin()
+void TDataModule5::begin(LockWait wait)
 {
     if (m_depth > 0 && m_scratchOnly)
         throw DbError("a write to the database file cannot join work on the scratch tables");
@@ -297,7 +325,27 @@ void TDataModule5::begin()
         return;
     m_failed = false;
     QSqlQuery q(Connection());
-    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+    bool begun;
+    if (wait == LockWait::AfterPayment) {
+        // A short try first, so the wait cursor shows as soon as another counter's
+        // write is in the way; then the long wait. SQLite's busy handler does the
+        // waiting, so nothing else of the program runs meanwhile.
+        setBusyTimeout(250);
+        begun = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        if (!begun) {
+            const bool cursor = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+            if (cursor)
+                QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+            setBusyTimeout(AfterPaymentWaitMs);
+            begun = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+            if (cursor)
+                QGuiApplication::restoreOverrideCursor();
+        }
+        setBusyTimeout(kBusyTimeoutMs);
+    } else {
+        begun = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    }
+    if (!begun) {
         m_depth = 0;
         logError(QStringLiteral("begin"), q.lastError(), QStringLiteral("BEGIN IMMEDIATE"));
         throw DbError(q.lastError().text().toStdString());
@@ -403,7 +451,7 @@ bool AllAsciiDigits(const QString& text)
     return true;
 }
 
-Transaction::Transaction(TDataModule5* dm) : m_dm(dm) { m_dm->begin(); }
+Transaction::Transaction(TDataModule5* dm, LockWait wait) : m_dm(dm) { m_dm->begin(wait); }
 
 Transaction::~Transaction()
 {

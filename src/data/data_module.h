@@ -17,6 +17,19 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// How long a transaction begun with LockWait::AfterPayment waits for another
+// counter's write before it fails. The program's longest write, clearing data at
+// a large shop, holds the write lock for a quarter of a minute per year of
+// consumptions (over half a minute for everything at once); a sale whose money is
+// already taken outwaits it, with room, rather than being lost.
+inline int AfterPaymentWaitMs = 180000;
+
+// How BEGIN IMMEDIATE waits while another counter holds the write lock.
+enum class LockWait {
+    Usual,         // the connection's busy timeout (5 s), then the transaction fails
+    AfterPayment,  // up to AfterPaymentWaitMs, with the wait cursor after a moment
+};
+
 class TDataModule5 {
 public:
     TDataModule5();
@@ -28,6 +41,8 @@ public:
     // On failure shows "无法链接到数据库" and returns false.
     bool DataModuleCreate(const QString& programDir);
     // Opens a given file; false (no message) when it is missing or unreadable.
+    // While connected, and until it connects to another file or is destroyed, the
+    // program holds the file's shared use lock (data/database_use.h).
     bool Connect(const QString& path);
     void Close();
     bool IsOpen() const;
@@ -63,9 +78,10 @@ private:
     friend class Transaction;
     friend class ScratchTransaction;
     friend class ReadSnapshot;
-    void begin();
+    void begin(LockWait wait = LockWait::Usual);
     void commit();
     void rollback();
+    void setBusyTimeout(int ms);
     void beginScratch();
     void commitScratch();
     void rollbackScratch();
@@ -79,6 +95,7 @@ private:
 
     QString m_connName;
     QString m_path;
+    QString m_usePath;  // the database this program announces it uses (data/database_use.h)
     int m_depth = 0;
     bool m_failed = false;
     bool m_scratchOnly = false;  // the outermost guard is a ScratchTransaction
@@ -100,7 +117,7 @@ bool AllAsciiDigits(const QString& text);
 // when destroyed uncommitted. A guard made inside another joins the outer one.
 class Transaction {
 public:
-    explicit Transaction(TDataModule5* dm = DataModule5);
+    explicit Transaction(TDataModule5* dm = DataModule5, LockWait wait = LockWait::Usual);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

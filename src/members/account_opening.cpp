@@ -322,7 +322,7 @@ QString AccountOpening::Open(const AccountOpeningPlan& plan, const PaymentValues
     const bool withAccount = in.cardType != CardType::Discount;
 
     try {
-        Transaction t;
+        Transaction t(DataModule5, LockWait::AfterPayment);  // the money is taken
         // Again under the write lock: another counter may have opened the same
         // card number since the check.
         if (cardNumberTaken(plan.cardNo)) {

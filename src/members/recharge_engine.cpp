@@ -142,7 +142,7 @@ RechargeOutcome RechargeEngine::Apply(const RechargePlan& plan, const PaymentVal
     RechargeOutcome out;
     const QDateTime now = Now();
     try {
-        Transaction t;
+        Transaction t(DataModule5, LockWait::AfterPayment);  // the money is taken
         // The card as stored now: the list's checks were made before the payment
         // dialog, and another counter may have reported it lost or deleted the
         // member since. A card unusable only by its expiry may still be recharged.

@@ -127,6 +127,22 @@ QString SaveSmsAccount(const SmsAccount& a)
 
 QString ClearData(const ClearChoice& c)
 {
+    // The program's longest write: a year of a large shop is a third of a million
+    // consumptions with a million goods lines, and every other counter's write
+    // waits for its end. Deleting them with the connection's small page cache
+    // writes the same index pages out and reads them back again and again; a
+    // larger cache for this transaction more than halves the time it holds the
+    // write lock.
+    const QVariant cache = DataModule5->Scalar(QStringLiteral("PRAGMA cache_size"));
+    DataModule5->ExecSql(QStringLiteral("PRAGMA cache_size = -65536"));  // 64 MiB
+    struct RestoreCache {
+        QVariant size;
+        ~RestoreCache()
+        {
+            if (size.isValid())
+                DataModule5->ExecSql(QStringLiteral("PRAGMA cache_size = %1").arg(size.toLongLong()));
+        }
+    } restoreCache{cache};
     // Dates are bound as yyyy-MM-dd: a stamp "yyyy-MM-dd HH:mm:ss" of the day
     // after the end sorts at or after that text, so it stays.
     return InTransaction([&] {

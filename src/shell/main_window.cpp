@@ -290,9 +290,16 @@ void TForm1::N15Click()
 
 void TForm1::N16Click()
 {
-    if (CompactDatabase(AppDir + QStringLiteral("data/dalvin.db"))) {
+    switch (CompactDatabase(AppDir + QStringLiteral("data/dalvin.db"))) {
+    case CompactResult::Compacted:
         ShowMessage(this, QStringLiteral("提示"), QStringLiteral("数据整理完毕!"));
         return;
+    case CompactResult::InUse:
+        // Nothing was done: the program goes on.
+        ShowMessage(this, QStringLiteral("提示"), kCompactionInUseText);
+        return;
+    case CompactResult::Failed:
+        break;
     }
     ShowMessage(this, QStringLiteral("提示"), QStringLiteral("数据整理出现异常,请重新启动软件!"));
     TerminateApplication();

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSqlQuery>
 #include <QTextStream>
+#include <QThread>
 #include <cstdio>
 #include <memory>
 
@@ -49,6 +52,19 @@ QStringList Finish(QProcess& p)
     return report;
 }
 
+// Waits for the counter to report line.
+bool WaitForLine(QProcess& p, const QString& line)
+{
+    for (;;) {
+        while (p.canReadLine()) {
+            if (QString::fromUtf8(p.readLine()).trimmed() == line)
+                return true;
+        }
+        if (!p.waitForReadyRead(30000))
+            return false;
+    }
+}
+
 void Report(const QString& line)
 {
     std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
@@ -60,6 +76,8 @@ void Report(const QString& line)
 //   goods:<spid>:<n>            n checkouts of card A001, checkout i buying 1 + i % 3 lines of spid
 //   spend:<card>:<amount>:<shown>  one checkout of the stored-value card paying amount
 //                                  from it, its dialog showing the balance shown
+//   hold:<ms>:<text>            a long write: inside one transaction logs text to rz,
+//                               reports "holding", keeps the write lock for ms, commits
 TEST(CounterProcess, Run)
 {
     const QString db = qEnvironmentVariable(kDbVariable);
@@ -95,7 +113,13 @@ TEST(CounterProcess, Run)
         else
             ADD_FAILURE() << r.error.toStdString();
     };
-    if (job[0] == QLatin1String("goods")) {
+    if (job[0] == QLatin1String("hold")) {
+        Transaction t;
+        dm.Exec(QStringLiteral("INSERT INTO rz (rznr, sj) VALUES (?, '2026-12-14 10:30:00')"), {job[2]});
+        Report(QStringLiteral("holding"));
+        QThread::msleep(job[1].toULong());
+        t.commit();
+    } else if (job[0] == QLatin1String("goods")) {
         const int n = job[2].toInt();
         for (int i = 0; i < n; ++i)
             checkout(kDiscountCard, QStringLiteral("0"), QStringLiteral("50分"), 1 + i % 3, job[1], {});
@@ -182,4 +206,53 @@ TEST_F(TwoCountersTest, OneBalanceIsSpentOnlyOnce)
     EXPECT_EQ(both[1], QStringLiteral("refused 储值卡余额不足！"));
     EXPECT_EQ(count(QStringLiteral("xfxx")), 1);
     EXPECT_EQ(money(QStringLiteral("SELECT knje FROM hyxx WHERE hykh = ?"), {kStoredCardKind1}), Money::fromWhole(10));
+}
+
+// Clearing a year of a large shop holds the write lock for half a minute. A sale
+// whose money is taken meanwhile at the other counter waits it out (it used to
+// fail after the usual 5 s); one that waits longer than the program allows fails
+// with nothing written.
+TEST_F(TwoCountersTest, ASaleAfterPaymentOutwaitsTheOtherCountersLongWrite)
+{
+    addLine(kDiscountCard, kCola, 2);
+    const CheckoutInput in = inputFor(kDiscountCard);
+    ASSERT_TRUE(engine.validate(in).ok);  // the money is taken after this
+
+    auto other = StartCounter(db(), QStringLiteral("hold:6500:long write"));
+    ASSERT_TRUE(WaitForLine(*other, QStringLiteral("holding")));
+    QElapsedTimer waited;
+    waited.start();
+    const CheckoutResult r = engine.settle(in, std::nullopt);
+    EXPECT_GT(waited.elapsed(), 5000);
+    EXPECT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);  // the wait cursor is gone again
+    Finish(*other);
+    EXPECT_EQ(count(QStringLiteral("rz"), QStringLiteral("rznr = 'long write'")), 1);
+    EXPECT_EQ(count(QStringLiteral("xfxx"), QStringLiteral("id = ?"), {r.consumptionId}), 1);
+    EXPECT_EQ(count(QStringLiteral("xfsp"), QStringLiteral("xfid = ?"), {r.consumptionId}), 1);
+    EXPECT_EQ(money(QStringLiteral("SELECT sl FROM sp WHERE id = ?"), {kCola}), Money::fromWhole(98));
+    EXPECT_EQ(money(QStringLiteral("SELECT hyje FROM hyxx WHERE hykh = ?"), {kDiscountCard}),
+              Money::fromWhole(200) + r.amount);
+
+    // A write that outlasts the wait: the sale fails whole, and can be settled again.
+    struct ShortWait {
+        int saved = AfterPaymentWaitMs;
+        ~ShortWait() { AfterPaymentWaitMs = saved; }
+    } shortWait;
+    AfterPaymentWaitMs = 500;
+    other = StartCounter(db(), QStringLiteral("hold:3000:longer write"));
+    ASSERT_TRUE(WaitForLine(*other, QStringLiteral("holding")));
+    const CheckoutResult late = engine.settle(in, std::nullopt);
+    EXPECT_FALSE(late.ok);
+    EXPECT_TRUE(late.refusalTitle.isEmpty());
+    EXPECT_FALSE(late.error.isEmpty());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    Finish(*other);
+    EXPECT_EQ(count(QStringLiteral("xfxx")), 1);
+    EXPECT_EQ(count(QStringLiteral("xfsp")), 1);
+    EXPECT_EQ(money(QStringLiteral("SELECT sl FROM sp WHERE id = ?"), {kCola}), Money::fromWhole(98));
+    EXPECT_EQ(count(QStringLiteral("rz"), QStringLiteral("rznr = 'longer write'")), 1);
+    const CheckoutResult again = engine.settle(in, std::nullopt);
+    EXPECT_TRUE(again.ok) << again.error.toStdString();
+    EXPECT_EQ(money(QStringLiteral("SELECT sl FROM sp WHERE id = ?"), {kCola}), Money::fromWhole(96));
 }

@@ -1,5 +1,6 @@
 // Opening a member account: the rows each card type and tier kind writes,
 // the refusals that come before any payment, and all-or-nothing writing.
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <functional>
 
@@ -435,6 +436,25 @@ TEST_F(AccountOpeningTest, ListsLevelsAndTiersWithTheirDescriptions)
     EXPECT_EQ(TierDescription(tiers[0]), QStringLiteral("交费100元实际存入卡中110元"));
     EXPECT_EQ(TierDescription(tiers[1]), QStringLiteral("消费100元转换现金10元"));
     EXPECT_EQ(TierDescription(tiers[2]), QStringLiteral("交费100元可消费10次"));
+}
+
+// The other counter clears a year of a large shop, holding the write lock for
+// half a minute, while this counter takes a new member's deposit: the opening
+// waits for it rather than failing after the usual 5 s.
+TEST_F(AccountOpeningTest, AnOpeningAfterPaymentOutwaitsAnotherCountersLongWrite)
+{
+    const AccountOpeningCheck check = AccountOpening::Check(input(CardType::StoredValue, "T1", "100"));
+    ASSERT_FALSE(check.refusal);
+    QElapsedTimer waited;
+    {
+        WriteLockHolder other(dm->DatabasePath(), 6500);
+        waited.start();
+        EXPECT_EQ(AccountOpening::Open(check.plan, paid("1")), QString());
+        EXPECT_GT(waited.elapsed(), 5000);
+    }
+    EXPECT_EQ(count("rz", "rznr = 'long write'"), 1);
+    EXPECT_DOUBLE_EQ(num("SELECT knje FROM hyxx WHERE hykh = ?"), 110);
+    EXPECT_EQ(count("hyjf", "hykh = ?", {"N100"}), 1);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Recharging stored-value and count cards: the credit by tier kind, the checks
 // before payment, and the three writes as one transaction.
+#include <QElapsedTimer>
+
 #include "db_fixture.h"
 #include "member_test_helpers.h"
 #include "members/recharge_engine.h"
@@ -174,3 +176,22 @@ TEST_F(RechargeTest, AFailedWriteChangesNothing)
 }
 
 }  // namespace
+
+// The other counter clears a year of a large shop, holding the write lock for
+// half a minute, while this counter takes a recharge's money: the recharge waits
+// for it rather than failing after the usual 5 s.
+TEST_F(RechargeTest, ARechargeAfterPaymentOutwaitsAnotherCountersLongWrite)
+{
+    const RechargeCheck c = RechargeEngine::Check(QStringLiteral("K1"), QStringLiteral("200"), QStringLiteral("220"), {});
+    ASSERT_FALSE(c.refusal);
+    QElapsedTimer waited;
+    {
+        WriteLockHolder other(dm->DatabasePath(), 6500);
+        waited.start();
+        EXPECT_TRUE(RechargeEngine::Apply(c.plan, cash()).ok());
+        EXPECT_GT(waited.elapsed(), 5000);
+    }
+    EXPECT_EQ(count(QStringLiteral("rz"), QStringLiteral("rznr = 'long write'")), 1);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT knje FROM hyxx WHERE hykh = ?"), QStringLiteral("K1")), 80 + 220);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT dqje FROM hyczk WHERE hykh = ?"), QStringLiteral("K1")), 80 + 220);
+}

@@ -212,6 +212,7 @@ protected:
 
 TEST_F(ClearDataTest, WholeDaysWithTheirGoodsLinesAndNothingElse)
 {
+    const QVariant cacheBefore = scalar(QStringLiteral("PRAGMA cache_size"));
     TFrmQTSZ* page = pageWith(true, true, true, true, true);
     EXPECT_TRUE(page->bsSkinDateEdit3->isEnabled());
     page->bsSkinPageControl1->setCurrentIndex(3);
@@ -235,6 +236,8 @@ TEST_F(ClearDataTest, WholeDaysWithTheirGoodsLinesAndNothingElse)
     // The boxes and dates stay as they were.
     EXPECT_TRUE(page->bsSkinCheckRadioBox8->isChecked());
     EXPECT_EQ(page->bsSkinDateEdit4->date(), QDate(2013, 10, 28));
+    // The larger page cache was for the clearing only.
+    EXPECT_EQ(scalar(QStringLiteral("PRAGMA cache_size")), cacheBefore);
 }
 
 TEST_F(ClearDataTest, CancelOrNothingTickedClearsNothing)
@@ -255,9 +258,11 @@ TEST_F(ClearDataTest, AFailingStepLeavesNoEarlierStepApplied)
 {
     exec(QStringLiteral("CREATE TEMP TRIGGER fail_dhspjl BEFORE DELETE ON dhspjl "
                         "BEGIN SELECT RAISE(ABORT, '兑换记录删除失败'); END"));
+    const QVariant cacheBefore = scalar(QStringLiteral("PRAGMA cache_size"));
     TFrmQTSZ* page = pageWith(true, true, true, true, true);
     prompt.answers = {PromptAnswer::Ok};
     page->bsSkinXFormButton3->click();
+    EXPECT_EQ(scalar(QStringLiteral("PRAGMA cache_size")), cacheBefore);
     ASSERT_EQ(prompt.shown.size(), 2);
     EXPECT_EQ(prompt.shown[1].title, QStringLiteral("错误"));
     EXPECT_TRUE(prompt.shown[1].text.startsWith(QStringLiteral("操作失败，数据未保存：")));

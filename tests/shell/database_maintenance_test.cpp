@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -15,10 +17,13 @@
 #include <QTest>
 #include <QUuid>
 #include <atomic>
+#include <cstdio>
+#include <memory>
 #include <thread>
 
 #include "app/clock.h"
 #include "app/shared_values.h"
+#include "data/database_use.h"
 #include "db_fixture.h"
 #include "modal.h"
 #include "shell/backup_dialog.h"
@@ -72,6 +77,18 @@ private:
     QString m_name;
 };
 
+// Digest for a file that this process has open through SQLite: read by another
+// process, since closing a descriptor of the file here would drop the locks
+// SQLite holds on it (and another program would then take the file for unused).
+QByteArray DigestFromOutside(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("sha256sum"), {path});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    return p.readAllStandardOutput().split(' ').value(0);
+}
+
 // Files a backup or restore may leave behind under a temporary name.
 QStringList Leftovers(const QString& dir)
 {
@@ -85,7 +102,100 @@ void WriteText(const QString& path, const QByteArray& text)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(text);
 }
+
+const char* const kOtherDb = "HUIYUAN_OTHER_PROGRAM_DB";
+const char* const kOtherKind = "HUIYUAN_OTHER_PROGRAM_KIND";
+
+void Say(const char* line)
+{
+    std::fputs(line, stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+// Another program on the database, in a process of its own (this test program
+// started again, see OtherProgram.Run): "program" is another copy of this
+// program, "sqlite" any program that reads the file through SQLite.
+class OtherProgram {
+public:
+    OtherProgram(const QString& db, const QString& kind, int shareWaitMs = 60000)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kOtherDb), db);
+        env.insert(QString::fromLatin1(kOtherKind), kind);
+        env.insert(QStringLiteral("HUIYUAN_OTHER_PROGRAM_WAIT"), QString::number(shareWaitMs));
+        m_p.setProcessEnvironment(env);
+        m_p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=OtherProgram.Run")});
+    }
+    ~OtherProgram()
+    {
+        m_p.closeWriteChannel();
+        if (!m_p.waitForFinished(30000))
+            m_p.kill();
+    }
+    // The next line it reports: "ready", "no connection", "written".
+    QString next()
+    {
+        while (!m_p.canReadLine()) {
+            if (!m_p.waitForReadyRead(30000))
+                return QStringLiteral("(silent)");
+        }
+        const QString line = QString::fromUtf8(m_p.readLine()).trimmed();
+        // gtest's own lines in between
+        return line.startsWith(QLatin1Char('[')) || line.isEmpty() || line.startsWith(QLatin1String("Note:")) ? next()
+                                                                                                           : line;
+    }
+    // Has it write a row into rz and waits for it.
+    QString write()
+    {
+        m_p.write("write\n");
+        return next();
+    }
+    bool finish()
+    {
+        m_p.closeWriteChannel();
+        return m_p.waitForFinished(30000) && m_p.exitStatus() == QProcess::NormalExit && m_p.exitCode() == 0;
+    }
+
+private:
+    QProcess m_p;
+};
 }  // namespace
+
+// The other program's side; it runs only when a test below starts it. It opens
+// the database, reports "ready" and stays idle; each line "write" on its input
+// adds a row "other program wrote" to rz and reports "written".
+TEST(OtherProgram, Run)
+{
+    const QString db = qEnvironmentVariable(kOtherDb);
+    if (db.isEmpty())
+        GTEST_SKIP() << "the other program of the maintenance tests";
+    const bool program = qEnvironmentVariable(kOtherKind) == QLatin1String("program");
+    DatabaseUse::ShareWaitMs = qEnvironmentVariableIntValue("HUIYUAN_OTHER_PROGRAM_WAIT");
+    std::unique_ptr<TDataModule5> dm;
+    std::unique_ptr<OtherConnection> raw;
+    if (program) {
+        dm = std::make_unique<TDataModule5>();
+        if (!dm->Connect(db)) {
+            Say("no connection");
+            return;
+        }
+    } else {
+        raw = std::make_unique<OtherConnection>(db);
+        ASSERT_TRUE(raw->scalar(QStringLiteral("SELECT count(*) FROM rz")).isValid());
+    }
+    Say("ready");
+    char line[64];
+    while (std::fgets(line, sizeof line, stdin)) {
+        const QString sql = QStringLiteral("INSERT INTO rz (rznr, sj) VALUES ('other program wrote', '2010-03-01 12:00:00')");
+        if (program)
+            EXPECT_EQ(dm->Exec(sql), 1);
+        else
+            raw->exec(sql);
+        Say("written");
+    }
+}
 
 class MaintenanceTest : public DbTest {
 protected:
@@ -462,4 +572,128 @@ TEST_F(MaintenanceTest, CompactionFailureShowsOneMessageAndEndsTheProgram)
     EXPECT_EQ(TerminationRequests, 1);
     other.exec(QStringLiteral("ROLLBACK"));
     EXPECT_EQ(marker(QStringLiteral("before backup")), 1);
+}
+
+// Compaction empties the log; a restore after it used to take the idle other
+// program's file away from under it, and all that program wrote afterwards went
+// into a deleted file while it showed success.
+TEST_F(MaintenanceTest, RestoreAndCompactionAreRefusedWhileAnotherProgramIsIdleOnTheFile)
+{
+    const QString backup = makeBackup(QStringLiteral("20100301_dalvin.db"));
+    exec(QStringLiteral("INSERT INTO rz (rznr, sj) VALUES ('after backup', '2010-03-01 10:00:00')"));
+    for (const char* kind : {"program", "sqlite"}) {
+        SCOPED_TRACE(kind);
+        OtherProgram other(live(), QString::fromLatin1(kind));
+        ASSERT_EQ(other.next(), QStringLiteral("ready"));
+
+        TForm1 w;
+        prompt.clear();
+        w.N16Click();
+        if (QLatin1String(kind) == QLatin1String("program")) {
+            // Another copy of this program: VACUUM would hold its writes off for seconds.
+            EXPECT_EQ(prompt.texts(), QStringList{kCompactionInUseText});
+            EXPECT_EQ(prompt.shown[0].title, QStringLiteral("提示"));
+        }
+        EXPECT_EQ(TerminationRequests, 0);
+        exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));  // an empty log, as after a compaction
+        const QByteArray liveBefore = DigestFromOutside(live());
+        ASSERT_FALSE(liveBefore.isEmpty());
+
+        EXPECT_EQ(RestoreDatabase(dm.get(), backup),
+                  QLatin1String(kind) == QLatin1String("program") ? RestoreResult::InUse : RestoreResult::ReplaceFailed);
+        ASSERT_TRUE(dm->IsOpen());
+        EXPECT_EQ(DigestFromOutside(live()), liveBefore);
+
+        BackupMode = QStringLiteral("1");
+        TFrmDataBackUp dialog;
+        dialog.show();
+        Child<QListWidget>(&dialog, "FileListBox1")->setCurrentRow(0);
+        prompt.clear();
+        Child<QPushButton>(&dialog, "bsSkinXFormButton2")->click();
+        EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("数据恢复失败!")});
+        EXPECT_EQ(prompt.shown[0].title, QStringLiteral("错误"));
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(TerminationRequests, 0);
+        ASSERT_TRUE(dm->IsOpen());
+        EXPECT_EQ(DigestFromOutside(live()), liveBefore);
+        EXPECT_TRUE(Leftovers(programDir() + QStringLiteral("data")).isEmpty());
+        EXPECT_EQ(marker(QStringLiteral("after backup")), 1);
+
+        // What the other program writes now lands in the live file.
+        EXPECT_EQ(other.write(), QStringLiteral("written"));
+        EXPECT_TRUE(other.finish());
+        EXPECT_EQ(marker(QStringLiteral("other program wrote")), 1);
+        exec(QStringLiteral("DELETE FROM rz WHERE rznr = 'other program wrote'"));
+    }
+
+    // Alone again: both run, and the program's own connection goes on.
+    TForm1 w;
+    prompt.clear();
+    w.N16Click();
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("数据整理完毕!")});
+    EXPECT_EQ(RestoreDatabase(dm.get(), backup), RestoreResult::Restored);
+    EXPECT_EQ(marker(QStringLiteral("before backup")), 1);
+    EXPECT_EQ(marker(QStringLiteral("after backup")), 0);
+}
+
+// A copy of the program that starts while a restore or compaction has the file
+// to itself waits for it, then opens the database as it is afterwards.
+TEST_F(MaintenanceTest, AProgramStartingDuringMaintenanceWaitsForIt)
+{
+    ASSERT_TRUE(DatabaseUse::TryExclusive(live()));
+    {
+        OtherProgram early(live(), QStringLiteral("program"), 300);
+        EXPECT_EQ(early.next(), QStringLiteral("no connection"));
+        EXPECT_TRUE(early.finish());
+    }
+    OtherProgram waiting(live(), QStringLiteral("program"));
+    QTest::qWait(300);
+    DatabaseUse::EndExclusive(live());
+    EXPECT_EQ(waiting.next(), QStringLiteral("ready"));
+    // It holds the file now: no maintenance until it ends.
+    EXPECT_FALSE(DatabaseUse::TryExclusive(live()));
+    EXPECT_TRUE(waiting.finish());
+    EXPECT_TRUE(DatabaseUse::TryExclusive(live()));
+    DatabaseUse::EndExclusive(live());
+}
+
+// A file with the program's tables but other columns, or with a trigger or a
+// view of its own, would lock every operator out or change data behind the
+// program's back once it were live.
+TEST_F(MaintenanceTest, RestoreRefusesOtherColumnsTriggersAndViews)
+{
+    const QString dir = programDir() + QStringLiteral("odd/");
+    QDir().mkpath(dir);
+    struct Case {
+        const char* what;
+        QStringList changes;
+    } cases[] = {
+        {"a table with other columns",
+         {QStringLiteral("DROP TABLE gly"), QStringLiteral("CREATE TABLE gly (id TEXT, name TEXT, password TEXT)"),
+          QStringLiteral("INSERT INTO gly VALUES ('0001', 'admin', '')")}},
+        {"a column renamed", {QStringLiteral("ALTER TABLE hyxx RENAME COLUMN hyxm TO name")}},
+        {"a column more", {QStringLiteral("ALTER TABLE xfxx ADD COLUMN extra TEXT")}},
+        {"a column of another kind",
+         {QStringLiteral("DROP TABLE jf"),
+          QStringLiteral("CREATE TABLE jf (id INTEGER PRIMARY KEY AUTOINCREMENT, jf TEXT, mr INTEGER DEFAULT 0)")}},
+        {"a trigger", {QStringLiteral("CREATE TRIGGER wipe AFTER INSERT ON rz BEGIN DELETE FROM hyxx; END")}},
+        {"a view", {QStringLiteral("CREATE VIEW members AS SELECT hykh FROM hyxx")}},
+    };
+    const QByteArray liveBefore = Digest(live());
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString path = dir + QStringLiteral("case%1.db").arg(++n);
+        ASSERT_TRUE(WriteBackup(live(), path));
+        {
+            OtherConnection file(path);
+            for (const QString& sql : c.changes)
+                file.exec(sql);
+        }
+        EXPECT_FALSE(IsProgramDatabase(path)) << c.what;
+        EXPECT_EQ(RestoreDatabase(dm.get(), path), RestoreResult::Refused) << c.what;
+        EXPECT_TRUE(dm->IsOpen()) << c.what;
+    }
+    EXPECT_EQ(Digest(live()), liveBefore);
+    // The program's own backup passes.
+    EXPECT_TRUE(IsProgramDatabase(makeBackup(QStringLiteral("good.db"))));
 }

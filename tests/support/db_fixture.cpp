@@ -7,6 +7,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+#include <chrono>
+#include <future>
+#include <memory>
 
 #include "app/clock.h"
 #include "app/rights.h"
@@ -151,4 +154,38 @@ std::unique_ptr<AnotherCounterWriteLock> DbTest::holdWriteLockAsAnotherCounter()
     auto lock = std::make_unique<AnotherCounterWriteLock>(dm->DatabasePath());
     EXPECT_TRUE(lock->held()) << "the other counter could not take the write lock";
     return lock;
+}
+
+WriteLockHolder::WriteLockHolder(const QString& dbPath, int holdMs, const QString& text)
+{
+    auto taken = std::make_shared<std::promise<bool>>();
+    std::future<bool> isTaken = taken->get_future();
+    m_thread = std::thread([dbPath, holdMs, text, taken] {
+        const QString name = QStringLiteral("write-lock-holder-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(dbPath);
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+            QSqlQuery q(db);
+            const bool ok = db.open() && q.exec(QStringLiteral("BEGIN IMMEDIATE")) &&
+                            q.prepare(QStringLiteral("INSERT INTO rz (rznr, sj) VALUES (?, '2026-12-14 10:30:00')"));
+            q.addBindValue(text);
+            const bool written = ok && q.exec();
+            taken->set_value(written);
+            if (written) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+                q.exec(QStringLiteral("COMMIT"));
+            }
+            q = QSqlQuery();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    });
+    EXPECT_TRUE(isTaken.get()) << "the other counter could not take the write lock";
+}
+
+WriteLockHolder::~WriteLockHolder()
+{
+    if (m_thread.joinable())
+        m_thread.join();
 }

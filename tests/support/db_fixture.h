@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QVariant>
 #include <memory>
+#include <thread>
 
 #include "data/data_module.h"
 #include "scripted_prompt.h"
@@ -27,6 +28,21 @@ public:
 private:
     QString m_name;
     bool m_held = false;
+};
+
+// Another counter's long write: a connection of its own, on a thread of its own,
+// takes the write lock of the database at dbPath (logging text to rz) when made,
+// and commits holdMs later. Made once the lock is taken; the destructor waits
+// for the commit.
+class WriteLockHolder {
+public:
+    WriteLockHolder(const QString& dbPath, int holdMs, const QString& text = QStringLiteral("long write"));
+    ~WriteLockHolder();
+    WriteLockHolder(const WriteLockHolder&) = delete;
+    WriteLockHolder& operator=(const WriteLockHolder&) = delete;
+
+private:
+    std::thread m_thread;
 };
 
 class DbTest : public ::testing::Test {
