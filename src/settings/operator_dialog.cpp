@@ -124,9 +124,10 @@ void TFrmGLYSZ::FormShow()
     }
     EditMode = QStringLiteral("1");
     LoadedOperatorId = Edit1->text().trimmed();
-    const QVector<bool> rights = OperatorStore::LoadRights(LoadedOperatorId);
-    for (int i = 0; i < bsSkinCheckListBox1->count() && i < rights.size(); ++i)
-        bsSkinCheckListBox1->item(i)->setCheckState(rights.at(i) ? Qt::Checked : Qt::Unchecked);
+    LoadedOperatorName = Edit2->text().trimmed();
+    LoadedRights = OperatorStore::LoadRights(LoadedOperatorId);
+    for (int i = 0; i < bsSkinCheckListBox1->count() && i < LoadedRights.size(); ++i)
+        bsSkinCheckListBox1->item(i)->setCheckState(LoadedRights.at(i) ? Qt::Checked : Qt::Unchecked);
     (Edit1->isEnabled() ? Edit1 : Edit3)->setFocus();
 }
 
@@ -142,6 +143,8 @@ void TFrmGLYSZ::Action1Execute()
     OperatorEdit e;
     e.modify = EditMode == QLatin1String("1");
     e.loadedId = LoadedOperatorId;
+    e.loadedName = LoadedOperatorName;
+    e.loadedRights = LoadedRights;
     e.id = Edit1->text();
     e.name = Edit2->text();
     e.password = Edit3->text();

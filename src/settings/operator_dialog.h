@@ -3,6 +3,7 @@
 // operator list fills the number and name to modify; an empty name on show
 // means a new operator. ResultFlag is true after a save.
 #include <QDialog>
+#include <QVector>
 
 class QCheckBox;
 class QLineEdit;
@@ -29,6 +30,8 @@ public:
 
     QString EditMode;         // "0" add, "1" modify
     QString LoadedOperatorId; // modify: the number shown on opening
+    QString LoadedOperatorName;  // modify: the name shown on opening
+    QVector<bool> LoadedRights;  // modify: the rights shown on opening
 
 public slots:
     void FormShow();

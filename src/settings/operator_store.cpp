@@ -20,24 +20,19 @@ SaveResult Refused(const QString& text)
     return r;
 }
 
-// Writes the rights row of id: in modify mode the row of loaded (moved to id),
-// a new row when there is none.
-void WriteRights(const QString& id, const QString& loaded, bool modify, const QVector<bool>& rights)
+QString flag(const QVector<bool>& rights, int i)
+{
+    return (i < rights.size() && rights.at(i)) ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// A new rights row of id holding rights.
+void InsertRights(const QString& id, const QVector<bool>& rights)
 {
     const QStringList keys = RightKeyList();
     QVariantList values;
     for (int i = 0; i < keys.size(); ++i)
-        values << ((i < rights.size() && rights.at(i)) ? QStringLiteral("1") : QStringLiteral("0"));
+        values << flag(rights, i);
     // Column names come from the fixed key list only.
-    if (modify) {
-        QStringList sets{QStringLiteral("glyid = ?")};
-        for (const QString& k : keys)
-            sets << k + QStringLiteral(" = ?");
-        if (DataModule5->Exec(QStringLiteral("UPDATE qx SET ") + sets.join(QStringLiteral(", ")) +
-                                  QStringLiteral(" WHERE glyid = ?"),
-                              QVariantList{id} + values + QVariantList{loaded}) > 0)
-            return;
-    }
     const QStringList marks(keys.size() + 1, QStringLiteral("?"));
     DataModule5->Exec(QStringLiteral("INSERT INTO qx (glyid, ") + keys.join(QStringLiteral(", ")) +
                           QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')'),
@@ -99,19 +94,43 @@ SaveResult Save(const OperatorEdit& e)
             return QStringLiteral("用户编号重复请重新输入");
         if (!e.modify) {
             DataModule5->Exec(QStringLiteral("INSERT INTO gly (id, glymc, mm) VALUES (?, ?, ?)"), {id, name, hash});
-        } else {
-            const int n = newPassword
-                              ? DataModule5->Exec(QStringLiteral("UPDATE gly SET id = ?, glymc = ?, mm = ? WHERE id = ?"),
-                                                  {id, name, hash, loaded})
-                              : DataModule5->Exec(QStringLiteral("UPDATE gly SET id = ?, glymc = ? WHERE id = ?"),
-                                                  {id, name, loaded});
-            if (n == 0)
-                throw RowGone(OperatorGoneText(loaded).toStdString());
+            if (e.writeRights)
+                InsertRights(id, e.rights);
+            return {};
         }
-        if (e.writeRights)
-            WriteRights(id, loaded, e.modify, e.rights);
-        else if (e.modify && id != loaded)  // rights kept as they are still follow the number
-            DataModule5->Exec(QStringLiteral("UPDATE qx SET glyid = ? WHERE glyid = ?"), {id, loaded});
+        // Only what the editor changed: another counter may have renamed the
+        // operator or changed its rights since the editor opened.
+        QList<QPair<const char*, QVariant>> password;
+        if (newPassword)
+            password << qMakePair("mm", QVariant(hash));
+        QString crossed = UpdateChangedFields(
+            "gly", "id", loaded,
+            {EditedField("id", QStringLiteral("编号"), loaded, id),
+             EditedField("glymc", QStringLiteral("用户名"), e.loadedName.trimmed(), name)},
+            OperatorGoneText(loaded), password);
+        if (!crossed.isEmpty())
+            return crossed;
+        const bool hasRights = DataModule5->Scalar(QStringLiteral("SELECT 1 FROM qx WHERE glyid = ?"), {loaded}).isValid();
+        if (!hasRights) {
+            if (e.writeRights)
+                InsertRights(id, e.rights);
+            return {};
+        }
+        // Rights kept as they are (admin's) still follow the number.
+        const QStringList keys = RightKeyList();
+        QList<QByteArray> columns;  // alive for the edits that point into them
+        for (const QString& k : keys)
+            columns << k.toLatin1();
+        // A right is a tick: where both counters changed one they agree, so only
+        // the ticks this editor changed are written, with nothing to refuse.
+        QList<QPair<const char*, QVariant>> ticks;
+        for (int i = 0; e.writeRights && i < keys.size(); ++i)
+            if (flag(e.rights, i) != flag(e.loadedRights, i))
+                ticks << qMakePair(columns.at(i).constData(), QVariant(flag(e.rights, i)));
+        crossed = UpdateChangedFields("qx", "glyid", loaded, {EditedField("glyid", QStringLiteral("编号"), loaded, id)},
+                                      OperatorGoneText(loaded), ticks);
+        if (!crossed.isEmpty())
+            return crossed;
         return {};
     });
 }

@@ -9,6 +9,8 @@
 struct OperatorEdit {
     bool modify = false;     // false: a new operator
     QString loadedId;        // modify: the number shown when the editor opened
+    QString loadedName;      // modify: the name shown when the editor opened
+    QVector<bool> loadedRights;  // modify: the rights shown when the editor opened
     QString id;              // as typed
     QString name;            // as typed
     QString password;        // as typed
@@ -22,7 +24,9 @@ namespace OperatorStore {
 // The rights of an operator number, one per right key; all false without a qx row.
 QVector<bool> LoadRights(const QString& operatorId);
 // Checks in their order, then writes gly and qx in one transaction. A refusal
-// is a check's message (title "错误"); nothing is written unless Saved.
+// is a check's message (title "错误"); nothing is written unless Saved. A
+// modify writes only what the editor changed: another counter may have changed
+// the operator's rights since it opened; a field changed at both is refused.
 SaveResult Save(const OperatorEdit& e);
 // Deletes the qx rows and the gly row of a number together; an operator
 // already gone (deleted at another counter) fails.

@@ -187,13 +187,13 @@ TEST_F(OperatorsTest, ModifyMovesBothRowsOrNeitherAndKeepsAnEmptyPassword)
         tick(d, {QStringLiteral("spsz")});
         QTest::keyClick(d, Qt::Key_F5);
     });
-    EXPECT_TRUE(prompt.shown.isEmpty());
+    EXPECT_TRUE(prompt.shown.isEmpty()) << prompt.texts().join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(count(QStringLiteral("gly"), QStringLiteral("id = '0002'")), 0);
     EXPECT_EQ(count(QStringLiteral("qx"), QStringLiteral("glyid = '0002'")), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT mm FROM gly WHERE id = '0005'")).toString(), oldHash);
     EXPECT_EQ(right(QStringLiteral("0005"), QStringLiteral("zjxf")), QStringLiteral("1"));
     EXPECT_EQ(right(QStringLiteral("0005"), QStringLiteral("spsz")), QStringLiteral("1"));
-    EXPECT_EQ(right(QStringLiteral("0005"), QStringLiteral("xgxf")), QStringLiteral("0"));
+    EXPECT_NE(right(QStringLiteral("0005"), QStringLiteral("xgxf")), QStringLiteral("1"));  // untouched: not granted
 
     // A failing rights write leaves the operator row where it was.
     exec(QStringLiteral("CREATE TEMP TRIGGER fail_qx BEFORE UPDATE ON qx BEGIN SELECT RAISE(ABORT, '权限写入失败'); END"));
@@ -221,6 +221,67 @@ TEST_F(OperatorsTest, ModifyMovesBothRowsOrNeitherAndKeepsAnEmptyPassword)
     });
     EXPECT_EQ(OperatorLogin(QStringLiteral("clerk"), QStringLiteral(" new ")), LoginOutcome::Ok);
     EXPECT_EQ(OperatorLogin(QStringLiteral("clerk"), QStringLiteral("old")), LoginOutcome::Refused);
+}
+
+// Another counter changes the clerk while this editor is open: what this editor
+// did not change stays as the other counter left it (a right is a tick, so two
+// counters changing one right always agree); a name changed at both is refused
+// with nothing written; a clerk deleted meanwhile fails.
+TEST_F(OperatorsTest, ModifyWritesWhatTheEditorChangedOverTheOtherCounter)
+{
+    const QString spsz = QStringLiteral("spsz");
+    struct Case {
+        const char* name;
+        const char* other;    // the other counter's write while the editor is open
+        const char* newName;  // empty: name untouched
+        const char* refusal;  // empty: saved
+        QStringList onRights;  // rights on afterwards
+        const char* storedName;  // empty: the clerk is gone
+    } const cases[] = {
+        {"other right kept", "UPDATE qx SET scxf = '1', zjxf = '0' WHERE glyid = '0002'", "", "",
+         {QStringLiteral("scxf"), spsz, QStringLiteral("ygsz")}, "clerk"},
+        {"other rename kept", "UPDATE gly SET glymc = 'clerk2' WHERE id = '0002'", "", "",
+         {QStringLiteral("zjxf"), spsz, QStringLiteral("ygsz")}, "clerk2"},
+        {"same right at both", "UPDATE qx SET spsz = '1' WHERE glyid = '0002'", "", "",
+         {QStringLiteral("zjxf"), spsz, QStringLiteral("ygsz")}, "clerk"},
+        {"crossed name", "UPDATE gly SET glymc = 'clerk2' WHERE id = '0002'", "clerk3",
+         "用户名已被其他操作员修改，请关闭后重新打开再修改！", {QStringLiteral("zjxf"), QStringLiteral("ygsz")}, "clerk2"},
+        {"deleted", "DELETE FROM gly WHERE id = '0002'", "", "操作失败，数据未保存：编号为0002的管理员已不存在", {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("DELETE FROM qx WHERE glyid = '0002'"));
+        exec(QStringLiteral("INSERT OR REPLACE INTO gly (id, glymc, mm) VALUES ('0002', 'clerk', ?)"), {HashPassword("old")});
+        exec(QStringLiteral("INSERT INTO qx (glyid, zjxf, ygsz) VALUES ('0002', '1', '1')"));
+        prompt.clear();
+        select(QStringLiteral("0002"));
+        withEditor(page->bsSkinXFormButton8, [&](TFrmGLYSZ* d) {
+            tick(d, {spsz});
+            if (*c.newName)
+                d->Edit2->setText(QString::fromUtf8(c.newName));
+            ASSERT_TRUE(execAsAnotherCounter(QString::fromUtf8(c.other)));
+            QTest::keyClick(d, Qt::Key_F5);
+        });
+        if (*c.refusal) {
+            ASSERT_EQ(prompt.shown.size(), 1);
+            EXPECT_EQ(prompt.shown[0].text, QString::fromUtf8(c.refusal));
+        } else {
+            EXPECT_TRUE(prompt.shown.isEmpty()) << prompt.texts().join(' ').toStdString();
+        }
+        if (!*c.storedName) {
+            EXPECT_EQ(count(QStringLiteral("gly"), QStringLiteral("id = '0002'")), 0);
+            continue;
+        }
+        EXPECT_EQ(scalar(QStringLiteral("SELECT glymc FROM gly WHERE id = '0002'")).toString(), QString::fromUtf8(c.storedName));
+        QStringList on;
+        for (const QString& k : RightKeyList())
+            if (right(QStringLiteral("0002"), k) == QLatin1String("1"))
+                on << k;
+        on.sort();
+        QStringList expected = c.onRights;
+        expected.sort();
+        EXPECT_EQ(on, expected);
+    }
 }
 
 TEST_F(OperatorsTest, AdminKeepsNumberNameAndRightsAndCannotBeDeleted)
