@@ -7,6 +7,7 @@
 #include "data/catalogue_save.h"
 #include "data/data_module.h"
 #include "data/formats.h"
+#include "data/row_write.h"
 
 namespace {
 
@@ -18,17 +19,70 @@ bool HasRow(const QString& table)
     return DataModule5->Scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toLongLong() > 0;
 }
 
-// The database's error, or "" when the writes were committed.
-QString InTransaction(const std::function<void()>& writes)
+// The database's error or a refusal, or "" when the writes were committed.
+QString SaveRows(const std::function<QString()>& writes)
 {
-    const SaveResult r = SaveInTransaction([&] {
-        writes();
-        return QString();
-    });
+    const SaveResult r = SaveInTransaction(writes);
     return r.ok() ? QString() : (r.message.isEmpty() ? QStringLiteral("未知错误") : r.message);
 }
 
+QString InTransaction(const std::function<void()>& writes)
+{
+    return SaveRows([&] {
+        writes();
+        return QString();
+    });
+}
+
 bool IsOne(const QVariant& v) { return v.toString().trimmed() == QLatin1String("1"); }
+
+// One value of a settings row: as the page showed it and as it is saved.
+struct SettingEdit {
+    const char* column;  // a fixed column name
+    QString caption;
+    QVariant shown;
+    QVariant value;
+    bool changed() const { return !SameStoredValue(shown, value); }
+};
+
+// Writes the changed values of a one-row table (or its row with every value,
+// plus the extra columns, when it has none). Returns a refusal when another
+// counter changed one of them to something else meanwhile; DbError on failure.
+QString WriteSettingsRow(const char* table, const QList<SettingEdit>& edits,
+                         const QList<QPair<const char*, QVariant>>& extra = {})
+{
+    const QString name = QLatin1String(table);
+    if (!HasRow(name)) {
+        QStringList columns;
+        QVariantList values;
+        for (const auto& [column, value] : extra) {
+            columns << QLatin1String(column);
+            values << value;
+        }
+        for (const SettingEdit& e : edits) {
+            columns << QLatin1String(e.column);
+            values << e.value;
+        }
+        DataModule5->Exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                              .arg(name, columns.join(QStringLiteral(", ")),
+                                   QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                          values);
+        return {};
+    }
+    for (const SettingEdit& e : edits) {
+        if (!e.changed())
+            continue;
+        const QVariant stored = DataModule5->Scalar(QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(e.column), name));
+        if (!SameStoredValue(stored, e.shown) && !SameStoredValue(stored, e.value))
+            return ChangedMeanwhileText(e.caption);
+    }
+    for (const SettingEdit& e : edits)
+        if (e.changed())
+            DataModule5->Exec(QStringLiteral("UPDATE %1 SET %2 = ?").arg(name, QLatin1String(e.column)), {e.value});
+    return {};
+}
+
+int flag(bool on) { return on ? 1 : 0; }
 
 }  // namespace
 
@@ -82,46 +136,49 @@ QString BirthdayTimeText(int leadDays)
     return leadDays == 0 ? QStringLiteral("生日当天") : QStringLiteral("生日前") + QString::number(leadDays) + QStringLiteral("天");
 }
 
-QString SaveReminders(const ReminderSettings& s)
+QString SaveReminders(const ReminderSettings& shown, const ReminderSettings& s)
 {
-    return InTransaction([&] {
-        const QString zt = s.birthdayOn ? QStringLiteral("1") : QStringLiteral("0");
-        const int lead = s.birthdayOn ? s.leadDays : 0;
-        if (HasRow(QStringLiteral("srtx")))
-            DataModule5->Exec(QStringLiteral("UPDATE srtx SET zt = ?, srtx = ?"), {zt, lead});
-        else
-            DataModule5->Exec(QStringLiteral("INSERT INTO srtx (zt, srtx) VALUES (?, ?)"), {zt, lead});
-        // Switched off, the birthday reminders keep their texts.
-        if (s.birthdayOn)
-            DataModule5->Exec(QStringLiteral("UPDATE tx SET txsjmc = ? WHERE txfs = 5"), {BirthdayTimeText(lead)});
-        const int daily = s.dailyWindow ? 1 : 0;
-        if (HasRow(QStringLiteral("mrtx")))
-            DataModule5->Exec(QStringLiteral("UPDATE mrtx SET mrtx = ?"), {daily});
-        else
-            DataModule5->Exec(QStringLiteral("INSERT INTO mrtx (mrtx) VALUES (?)"), {daily});
+    // Switched off, the lead is stored as 0.
+    const auto lead = [](const ReminderSettings& r) { return r.birthdayOn ? r.leadDays : 0; };
+    return SaveRows([&]() -> QString {
+        QString refusal = WriteSettingsRow(
+            "srtx", {{"zt", QStringLiteral("启动生日提前提醒"), shown.birthdayOn ? QStringLiteral("1") : QStringLiteral("0"),
+                      s.birthdayOn ? QStringLiteral("1") : QStringLiteral("0")},
+                     {"srtx", QStringLiteral("生日提前天数"), lead(shown), lead(s)}});
+        if (refusal.isEmpty())
+            refusal = WriteSettingsRow("mrtx", {{"mrtx", QStringLiteral("系统运行时显示每日提醒窗口"),
+                                                 flag(shown.dailyWindow), flag(s.dailyWindow)}});
+        if (!refusal.isEmpty())
+            return refusal;
+        // The birthday reminders' time text follows the lead as now stored;
+        // switched off, they keep their texts.
+        const ReminderSettings stored = LoadReminders();
+        if (stored.birthdayOn)
+            DataModule5->Exec(QStringLiteral("UPDATE tx SET txsjmc = ? WHERE txfs = 5"), {BirthdayTimeText(stored.leadDays)});
+        return {};
     });
 }
 
-QString SaveSwitches(const CheckoutSwitches& s)
+QString SaveSwitches(const CheckoutSwitches& shown, const CheckoutSwitches& s)
 {
-    return InTransaction([&] {
-        const QVariantList v{s.xssfct ? 1 : 0, s.lijf ? 1 : 0, s.sfyxxs ? 1 : 0, s.yxxgxfje ? 1 : 0};
-        if (HasRow(QStringLiteral("Njfsz")))
-            DataModule5->Exec(QStringLiteral("UPDATE Njfsz SET xssfct = ?, lijf = ?, sfyxxs = ?, yxxgxfje = ?"), v);
-        else  // id 1 is the row the points settings read
-            DataModule5->Exec(
-                QStringLiteral("INSERT INTO Njfsz (id, xssfct, lijf, sfyxxs, yxxgxfje) VALUES (1, ?, ?, ?, ?)"), v);
+    return SaveRows([&] {
+        // id 1 is the row the points settings read.
+        return WriteSettingsRow("Njfsz",
+                                {{"xssfct", QStringLiteral("收费确定时显示收费找零窗体"), flag(shown.xssfct), flag(s.xssfct)},
+                                 {"lijf", QStringLiteral("消费时积分剩余金额累计到下次积分"), flag(shown.lijf), flag(s.lijf)},
+                                 {"sfyxxs", QStringLiteral("商品库存为零时允许销售"), flag(shown.sfyxxs), flag(s.sfyxxs)},
+                                 {"yxxgxfje", QStringLiteral("会员增加消费时允许修改消费金额"), flag(shown.yxxgxfje),
+                                  flag(s.yxxgxfje)}},
+                                {{"id", 1}});
     });
 }
 
-QString SaveSmsAccount(const SmsAccount& a)
+QString SaveSmsAccount(const SmsAccount& shown, const SmsAccount& a)
 {
-    return InTransaction([&] {
-        const QVariantList v{a.username.trimmed(), a.userpas.trimmed(), a.ywdm.trimmed()};
-        if (HasRow(QStringLiteral("sms_pz")))
-            DataModule5->Exec(QStringLiteral("UPDATE sms_pz SET username = ?, userpas = ?, ywdm = ?"), v);
-        else
-            DataModule5->Exec(QStringLiteral("INSERT INTO sms_pz (username, userpas, ywdm) VALUES (?, ?, ?)"), v);
+    return SaveRows([&] {
+        return WriteSettingsRow("sms_pz", {{"username", QStringLiteral("用户名"), shown.username.trimmed(), a.username.trimmed()},
+                                           {"userpas", QStringLiteral("密码"), shown.userpas.trimmed(), a.userpas.trimmed()},
+                                           {"ywdm", QStringLiteral("业务代码"), shown.ywdm.trimmed(), a.ywdm.trimmed()}});
     });
 }
 

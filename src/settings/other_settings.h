@@ -44,11 +44,14 @@ SmsAccount LoadSmsAccount();
 // The display text of a birthday reminder's time for a lead of n days.
 QString BirthdayTimeText(int leadDays);
 
-// Each returns an empty text on success, else the database's error; nothing is
-// written then.
-QString SaveReminders(const ReminderSettings& s);
-QString SaveSwitches(const CheckoutSwitches& s);
-QString SaveSmsAccount(const SmsAccount& a);
+// Each returns an empty text on success, else the database's error or a
+// refusal; nothing is written then. shown is what the page showed when it
+// opened: another counter may have saved these settings since, so only the
+// values changed on the page are written, and a text changed at both is
+// refused. A table without its row gets one with every value.
+QString SaveReminders(const ReminderSettings& shown, const ReminderSettings& s);
+QString SaveSwitches(const CheckoutSwitches& shown, const CheckoutSwitches& s);
+QString SaveSmsAccount(const SmsAccount& shown, const SmsAccount& a);
 // Runs the ticked steps in their fixed order, all or nothing. A date range covers
 // whole days: from the first date's start to the start of the day after the last.
 QString ClearData(const ClearChoice& c);

@@ -301,45 +301,72 @@ void TFrmQTSZ::FormShow()
         Edit7->setText(a.ywdm);
     }
 
+    // What the page shows now is what its saves compare with.
+    m_shownReminders = shownReminders();
+    m_shownSwitches = shownSwitches();
+    m_shownSms = shownSms();
+
     LoadOperators();
     LoadReceiptSettings();
 }
 
-void TFrmQTSZ::showSaved(const QString& error)
-{
-    if (error.isEmpty())
-        ShowMessage(this, QStringLiteral("正确"), QStringLiteral("修改成功"), PromptIcon::Information);
-    else
-        ShowMessage(this, QStringLiteral("错误"), QStringLiteral("操作失败，数据未保存：") + error,
-                    PromptIcon::Information);
-}
-
-void TFrmQTSZ::bsSkinXFormButton1Click()
+ReminderSettings TFrmQTSZ::shownReminders() const
 {
     ReminderSettings s;
     s.birthdayOn = bsSkinCheckRadioBox5->isChecked();
     s.leadDays = bsSkinSpinEdit2->value();
     s.dailyWindow = bsSkinCheckRadioBox6->isChecked();
-    showSaved(OtherSettings::SaveReminders(s));
+    return s;
 }
 
-void TFrmQTSZ::bsSkinXFormButton5Click()
+CheckoutSwitches TFrmQTSZ::shownSwitches() const
 {
     CheckoutSwitches s;
     s.xssfct = bsSkinCheckRadioBox1->isChecked();
     s.lijf = bsSkinCheckRadioBox2->isChecked();
     s.sfyxxs = bsSkinCheckRadioBox3->isChecked();
     s.yxxgxfje = bsSkinCheckRadioBox4->isChecked();
-    showSaved(OtherSettings::SaveSwitches(s));
+    return s;
 }
 
-void TFrmQTSZ::bsSkinXFormButton4Click()
+SmsAccount TFrmQTSZ::shownSms() const
 {
     SmsAccount a;
     a.username = Edit2->text();
     a.userpas = Edit6->text();
     a.ywdm = Edit7->text();
-    showSaved(OtherSettings::SaveSmsAccount(a));
+    return a;
+}
+
+bool TFrmQTSZ::showSaved(const QString& error)
+{
+    if (error.isEmpty())
+        ShowMessage(this, QStringLiteral("正确"), QStringLiteral("修改成功"), PromptIcon::Information);
+    else
+        ShowMessage(this, QStringLiteral("错误"), QStringLiteral("操作失败，数据未保存：") + error,
+                    PromptIcon::Information);
+    return error.isEmpty();
+}
+
+void TFrmQTSZ::bsSkinXFormButton1Click()
+{
+    const ReminderSettings s = shownReminders();
+    if (showSaved(OtherSettings::SaveReminders(m_shownReminders, s)))
+        m_shownReminders = s;
+}
+
+void TFrmQTSZ::bsSkinXFormButton5Click()
+{
+    const CheckoutSwitches s = shownSwitches();
+    if (showSaved(OtherSettings::SaveSwitches(m_shownSwitches, s)))
+        m_shownSwitches = s;
+}
+
+void TFrmQTSZ::bsSkinXFormButton4Click()
+{
+    const SmsAccount a = shownSms();
+    if (showSaved(OtherSettings::SaveSmsAccount(m_shownSms, a)))
+        m_shownSms = a;
 }
 
 void TFrmQTSZ::bsSkinXFormButton3Click()

@@ -2,6 +2,7 @@
 // "其他设置": reminder, checkout and SMS account settings, clearing chosen data,
 // the operator list and the receipt settings (printer.ini). Every button saves
 // only its own part.
+#include "settings/other_settings.h"
 #include "widgets/tmain_page.h"
 
 class QCheckBox;
@@ -91,8 +92,17 @@ private:
     void LoadReceiptSettings();
     // The selected operator's trimmed id and name; false when no row is selected.
     bool currentOperator(QString* id, QString* name) const;
-    void showSaved(const QString& error);
+    // Shows what a save came to; true when it was committed.
+    bool showSaved(const QString& error);
+    // The settings as the page shows them now.
+    ReminderSettings shownReminders() const;
+    CheckoutSwitches shownSwitches() const;
+    SmsAccount shownSms() const;
 
     QueryGridModel* m_operators = nullptr;
     bool m_shown = false;
+    // The settings as the page showed them after loading or its last save.
+    ReminderSettings m_shownReminders;
+    CheckoutSwitches m_shownSwitches;
+    SmsAccount m_shownSms;
 };

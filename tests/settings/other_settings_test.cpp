@@ -155,6 +155,45 @@ TEST_F(OtherSettingsTest, SwitchesAndSmsAccountSaveOnlyTheirOwnTab)
     EXPECT_EQ(count(QStringLiteral("Njfsz"), QStringLiteral("id = 1 AND xssfct = 1 AND lijf = 1")), 1);
 }
 
+// The page stays open while another counter saves the same settings: a save
+// here writes what was changed here and keeps the rest as the other counter
+// left it; a text changed at both is refused with nothing written.
+TEST_F(OtherSettingsTest, SavesKeepWhatAnotherCounterSavedMeanwhile)
+{
+    exec(QStringLiteral("UPDATE Njfsz SET xssfct = 1, lijf = 0, sfyxxs = 0, yxxgxfje = 0"));
+    exec(QStringLiteral("INSERT INTO srtx (zt, srtx) VALUES ('1', 2)"));
+    exec(QStringLiteral("INSERT INTO mrtx (mrtx) VALUES (1)"));
+    exec(QStringLiteral("INSERT INTO sms_pz (username, userpas, ywdm) VALUES ('shop01', 'secret', '9001')"));
+    addBirthdayReminders();
+    TFrmQTSZ* page = openPage();
+    ASSERT_TRUE(execAsAnotherCounter(QStringLiteral("UPDATE Njfsz SET sfyxxs = 1")));
+    ASSERT_TRUE(execAsAnotherCounter(QStringLiteral("UPDATE srtx SET srtx = 5")));
+    ASSERT_TRUE(execAsAnotherCounter(QStringLiteral("UPDATE sms_pz SET username = 'shop02', userpas = 'other'")));
+
+    page->bsSkinCheckRadioBox2->setChecked(true);
+    page->bsSkinXFormButton5->click();
+    EXPECT_EQ(count(QStringLiteral("Njfsz"), QStringLiteral("xssfct = 1 AND lijf = 1 AND sfyxxs = 1")), 1);
+
+    page->bsSkinCheckRadioBox6->setChecked(false);
+    page->bsSkinXFormButton1->click();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT srtx FROM srtx")).toInt(), 5);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT mrtx FROM mrtx")).toInt(), 0);
+    EXPECT_EQ(count(QStringLiteral("tx"), QStringLiteral("txfs = 5 AND txsjmc = '生日前5天'")), 2);
+
+    page->Edit7->setText(QStringLiteral("9002"));  // the code only: the other counter's account stays
+    page->bsSkinXFormButton4->click();
+    EXPECT_EQ(count(QStringLiteral("sms_pz"), QStringLiteral("username = 'shop02' AND userpas = 'other' AND ywdm = '9002'")), 1);
+    EXPECT_EQ(prompt.texts(), QStringList(3, QStringLiteral("修改成功")));
+
+    prompt.clear();
+    page->Edit2->setText(QStringLiteral("shop03"));  // the page still shows shop01, the file holds shop02
+    page->Edit7->setText(QStringLiteral("9003"));
+    page->bsSkinXFormButton4->click();
+    EXPECT_EQ(prompt.texts(),
+              QStringList{QStringLiteral("操作失败，数据未保存：用户名已被其他操作员修改，请关闭后重新打开再修改！")});
+    EXPECT_EQ(count(QStringLiteral("sms_pz"), QStringLiteral("username = 'shop02' AND ywdm = '9002'")), 1);
+}
+
 class ClearDataTest : public OtherSettingsTest {
 protected:
     void SetUp() override
