@@ -39,6 +39,7 @@ Tfpreview::Tfpreview(QWidget* owner) : QDialog(owner)
     f.setPointSize(9);
     setFont(f);
 
+    // Not a QObject: the form deletes it, after the preview that paints on it.
     m_previewPrinter = new QPrinter(QPrinter::HighResolution);
     preparePrinter(*m_previewPrinter);
 
@@ -97,6 +98,13 @@ Tfpreview::Tfpreview(QWidget* owner) : QDialog(owner)
     connect(frSpeedButton12, &QToolButton::clicked, this, &Tfpreview::PageSetupClick);
     connect(frSpeedButton10, &QToolButton::clicked, this, &Tfpreview::PrintClick);
     connect(frSpeedButton11, &QToolButton::clicked, this, &QDialog::accept);
+}
+
+Tfpreview::~Tfpreview()
+{
+    delete frPreview1;
+    frPreview1 = nullptr;
+    delete m_previewPrinter;
 }
 
 void Tfpreview::paintPages(QPrinter* printer)

@@ -14,6 +14,7 @@ class Tfpreview : public QDialog {
     Q_OBJECT
 public:
     explicit Tfpreview(QWidget* owner = nullptr);
+    ~Tfpreview() override;
 
     ReceiptReport frrk102;
     QPrintPreviewWidget* frPreview1 = nullptr;

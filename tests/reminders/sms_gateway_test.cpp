@@ -248,19 +248,24 @@ TEST_F(SmsGatewayTest, NetworkFailures)
 // depth limit; long lists are read in linear time.
 TEST_F(SmsGatewayTest, HostileRepliesEndInTheNetworkFailure)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    const int slow = 4;  // a sanitizer build runs several times slower
+#else
+    const int slow = 1;
+#endif
     QElapsedTimer clock;
     for (int depth : {80000, 160000}) {
         server.script(kBalance, {FakeReply::xml(Nested(depth, "500"))});
         clock.start();
         EXPECT_EQ(client().GetBalance(account).failure, SmsFailure::Network) << depth;
-        EXPECT_LT(clock.elapsed(), 2000) << depth;
+        EXPECT_LT(clock.elapsed(), 2000 * slow) << depth;
     }
 
     // A byte every 60 ms would take about 3 s; the call's deadline is 300 ms.
     server.script(kSend, {FakeReply::trickle(SendReplyXml("0"), 60)});
     clock.start();
     EXPECT_EQ(client().SendEx(account, QStringLiteral("x"), QStringLiteral("1")).failure, SmsFailure::Network);
-    EXPECT_LT(clock.elapsed(), 1500);
+    EXPECT_LT(clock.elapsed(), 1500 * slow);
 
     // The reply limit, to the byte; the default limit holds without a test's setting.
     const QByteArray head = "<int>500</int><!--";
@@ -279,7 +284,7 @@ TEST_F(SmsGatewayTest, HostileRepliesEndInTheNetworkFailure)
     clock.start();
     const auto q = SmsGatewayClient(server.baseUrl(), kGuid, 20000).QuerySmsEx(account, QStringLiteral("1"));
     ASSERT_TRUE(q.ok());
-    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_LT(clock.elapsed(), 5000 * slow);
     ASSERT_EQ(q.reply.messages.size(), 32000);
     EXPECT_EQ(q.reply.messages.last().text, QStringLiteral("你好32000"));
 }

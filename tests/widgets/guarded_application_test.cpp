@@ -3,8 +3,7 @@
 // application object).
 #include <gtest/gtest.h>
 
-#include <QPushButton>
-#include <QTest>
+#include <QCoreApplication>
 #include <functional>
 #include <stdexcept>
 
@@ -17,16 +16,23 @@ TEST(GuardedApplication, AnEscapedExceptionIsShownAndTheProgramGoesOn)
     ASSERT_NE(dynamic_cast<GuardedApplication*>(QCoreApplication::instance()), nullptr);
     ScriptedPrompt prompt;
     SetPrompts(&prompt);
-    QPushButton button(QStringLiteral("查询"));
-    int clicks = 0;
+    // A slot run from the event loop, as a timer's or a queued signal's is. (A
+    // click would do as well, but unwinding through Qt's mouse handling leaves
+    // a little of Qt's memory behind, which the leak checker reports.)
+    QObject receiver;
+    int calls = 0;
     std::function<void()> fault;
-    QObject::connect(&button, &QPushButton::clicked, [&] {
-        ++clicks;
-        if (fault)
-            fault();
-    });
-    button.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+    const auto runSlot = [&] {
+        QMetaObject::invokeMethod(
+            &receiver,
+            [&] {
+                ++calls;
+                if (fault)
+                    fault();
+            },
+            Qt::QueuedConnection);
+        QCoreApplication::processEvents();
+    };
     struct Case {
         const char* what;
         std::function<void()> fault;
@@ -39,16 +45,16 @@ TEST(GuardedApplication, AnEscapedExceptionIsShownAndTheProgramGoesOn)
     for (const Case& c : cases) {
         prompt.clear();
         fault = c.fault;
-        QTest::mouseClick(&button, Qt::LeftButton);
+        runSlot();
         ASSERT_EQ(prompt.shown.size(), 1) << c.what;
         EXPECT_EQ(prompt.shown[0].title, QStringLiteral("错误")) << c.what;
         EXPECT_EQ(prompt.shown[0].text, c.shown) << c.what;
     }
-    // Still running: the next click is handled as usual.
+    // Still running: the next call is handled as usual.
     prompt.clear();
     fault = nullptr;
-    QTest::mouseClick(&button, Qt::LeftButton);
-    EXPECT_EQ(clicks, 4);
+    runSlot();
+    EXPECT_EQ(calls, 4);
     EXPECT_TRUE(prompt.shown.isEmpty());
     SetPrompts(nullptr);
 }
