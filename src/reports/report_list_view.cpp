@@ -269,7 +269,9 @@ void ReportListView::showFooter()
 void ReportListView::fitColumns()
 {
     // No fixed widths: a 13-digit consumption number or a title such as
-    // "消费金额（次数）" would be cut.
+    // "消费金额（次数）" would be cut. The first rows are measured, not every
+    // row of a month of a large shop: a column's values are of one kind.
+    m_grid->horizontalHeader()->setResizeContentsPrecision(200);
     m_grid->resizeColumnsToContents();
     m_footer->resizeColumnsToContents();  // the footers' own widths first
     for (int i = 0; i < m_spec.columns.size(); ++i) {
