@@ -39,7 +39,7 @@
 #include "app/receipt_settings.h"
 #include "consumption/receipt_preview_form.h"
 
-TFrmADDHYXF::TFrmADDHYXF(QWidget* owner) : QDialog(owner)
+TFrmADDHYXF::TFrmADDHYXF(QWidget* owner) : ScratchListDialog(owner, ClearBasket)
 {
     setObjectName(QStringLiteral("TFrmADDHYXF"));
     setWindowTitle(QStringLiteral("增加会员消费"));
@@ -176,27 +176,6 @@ TFrmADDHYXF::TFrmADDHYXF(QWidget* owner) : QDialog(owner)
     setTabOrder(DBGridEh2, bsSkinSpinEdit1);
     setTabOrder(bsSkinSpinEdit1, bsSkinButton5);
     resize(880, 700);
-}
-
-bool TFrmADDHYXF::emptyBasket()
-{
-    if (!m_basketEmptied)
-        m_basketEmptied = EmptyScratchBeforeOpening(parentWidget(), ClearBasket);
-    return m_basketEmptied;
-}
-
-int TFrmADDHYXF::exec()
-{
-    if (!emptyBasket())
-        return QDialog::Rejected;
-    return QDialog::exec();
-}
-
-void TFrmADDHYXF::setVisible(bool visible)
-{
-    if (visible && !emptyBasket())
-        return;
-    QDialog::setVisible(visible);
 }
 
 void TFrmADDHYXF::showEvent(QShowEvent* e)

@@ -3,6 +3,8 @@
 // the basket in tempxf, the goods search, and F5 to settle.
 #include <QDialog>
 
+#include "consumption/consumption_boxes_ui.h"
+
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -19,7 +21,7 @@ class QWidget;
 class SqlListModel;
 
 
-class TFrmADDHYXF : public QDialog {
+class TFrmADDHYXF : public ScratchListDialog {
     Q_OBJECT
 public:
     explicit TFrmADDHYXF(QWidget* owner = nullptr);
@@ -67,11 +69,6 @@ public:
     QAction* Action4 = nullptr;  // 浏览(Ctrl+L)
     QAction* Action5 = nullptr;  // 删除(Ctrl+D)
 
-    // The basket and its shares are emptied before the dialog appears; when
-    // they cannot be, it says so and does not open (exec() returns Rejected).
-    int exec() override;
-    void setVisible(bool visible) override;
-
 public slots:
     void FormShow();
     void Action1Execute();
@@ -97,9 +94,7 @@ protected:
 private:
     void reloadBasket();
     void setBusy(bool busy);
-    bool emptyBasket();
     bool m_shown = false;
-    bool m_basketEmptied = false;
     bool m_busy = false;
     QStandardItemModel* m_basket = nullptr;
     SqlListModel* m_goods = nullptr;

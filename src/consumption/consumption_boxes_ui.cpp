@@ -17,16 +17,37 @@
 #include "app/prompt.h"
 #include "widgets/form_helpers.h"
 
-bool EmptyScratchBeforeOpening(QWidget* owner, const std::function<void()>& empty)
+ScratchListDialog::ScratchListDialog(QWidget* owner, std::function<void()> empty)
+    : QDialog(owner), m_empty(std::move(empty))
 {
-    try {
-        empty();
+}
+
+bool ScratchListDialog::emptied()
+{
+    if (m_emptied)
         return true;
+    try {
+        m_empty();
+        m_emptied = true;
     } catch (const std::exception& e) {
-        ShowMessage(owner, QStringLiteral("错误"),
+        ShowMessage(parentWidget(), QStringLiteral("错误"),
                     QStringLiteral("上次的商品列表未能清空，不能打开：") + QString::fromUtf8(e.what()));
-        return false;
     }
+    return m_emptied;
+}
+
+int ScratchListDialog::exec()
+{
+    if (!emptied())
+        return QDialog::Rejected;
+    return QDialog::exec();
+}
+
+void ScratchListDialog::setVisible(bool visible)
+{
+    if (visible && !emptied())
+        return;
+    QDialog::setVisible(visible);
 }
 
 QGroupBox* MakeMemberValuesBox(QWidget* parent, const MemberValueLabels& out)

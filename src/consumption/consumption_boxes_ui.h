@@ -4,6 +4,7 @@
 // layout the same. Each dialog then sets what differs (colours it alone uses,
 // the amount field's editing, the date). Also the gate that empties a
 // dialog's scratch list before it opens.
+#include <QDialog>
 #include <functional>
 
 class QCheckBox;
@@ -17,11 +18,25 @@ class QPushButton;
 class QStackedWidget;
 class QWidget;
 
-// Empties a dialog's scratch list (basket, picked lines) before the dialog
-// appears; empty() throws when it cannot. Then the failure is shown over owner
-// (title "错误") and false returned, and the dialog must stay closed: opened
-// anyway it would show, and could settle, the last customer's lines.
-bool EmptyScratchBeforeOpening(QWidget* owner, const std::function<void()>& empty);
+// A dialog over a scratch list (basket, picked lines) that empties the list
+// before it appears; empty() throws when it cannot. Then the failure is shown
+// over the owner (title "错误") and the dialog stays closed (exec() returns
+// Rejected): opened anyway it would show, and could settle, the last
+// customer's lines.
+class ScratchListDialog : public QDialog {
+    Q_OBJECT
+public:
+    int exec() override;
+    void setVisible(bool visible) override;
+
+protected:
+    ScratchListDialog(QWidget* owner, std::function<void()> empty);
+
+private:
+    bool emptied();
+    std::function<void()> m_empty;
+    bool m_emptied = false;
+};
 
 // The dialog's own label pointers, filled by MakeMemberValuesBox.
 struct MemberValueLabels {

@@ -265,7 +265,7 @@ void TFrmDHSP::keyPressEvent(QKeyEvent* e)
 
 // -------------------------------------------------------------- TFrmXZDHSP
 
-TFrmXZDHSP::TFrmXZDHSP(QWidget* owner) : QDialog(owner)
+TFrmXZDHSP::TFrmXZDHSP(QWidget* owner) : ScratchListDialog(owner, ClearPickedExchange)
 {
     setObjectName(QStringLiteral("TFrmXZDHSP"));
     setWindowTitle(QStringLiteral("选择兑换商品"));
@@ -318,27 +318,6 @@ TFrmXZDHSP::TFrmXZDHSP(QWidget* owner) : QDialog(owner)
     connect(bsSkinEdit1, &QLineEdit::textChanged, this, &TFrmXZDHSP::bsSkinEdit1Change);
     connect(DBGridEh1, &QTableView::doubleClicked, this, &TFrmXZDHSP::Action1Execute);
     resize(620, 560);
-}
-
-bool TFrmXZDHSP::emptyPicked()
-{
-    if (!m_pickedEmptied)
-        m_pickedEmptied = EmptyScratchBeforeOpening(parentWidget(), ClearPickedExchange);
-    return m_pickedEmptied;
-}
-
-int TFrmXZDHSP::exec()
-{
-    if (!emptyPicked())
-        return QDialog::Rejected;
-    return QDialog::exec();
-}
-
-void TFrmXZDHSP::setVisible(bool visible)
-{
-    if (visible && !emptyPicked())
-        return;
-    QDialog::setVisible(visible);
 }
 
 void TFrmXZDHSP::showEvent(QShowEvent* e)

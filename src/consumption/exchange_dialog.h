@@ -4,6 +4,8 @@
 // is written at once and keeps the member's points and the exchange stock in step.
 #include <QDialog>
 
+#include "consumption/consumption_boxes_ui.h"
+
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -56,15 +58,10 @@ private:
     QStandardItemModel* m_records = nullptr;
 };
 
-class TFrmXZDHSP : public QDialog {
+class TFrmXZDHSP : public ScratchListDialog {
     Q_OBJECT
 public:
     explicit TFrmXZDHSP(QWidget* owner = nullptr);
-
-    // The picked lines are emptied before the dialog appears; when they cannot
-    // be, it says so and does not open (exec() returns Rejected).
-    int exec() override;
-    void setVisible(bool visible) override;
 
     QLabel* bsSkinStdLabel13 = nullptr;  // card number (hidden)
     QLabel* Labelzkl = nullptr;          // the member's points (hidden)
@@ -89,8 +86,6 @@ protected:
 private:
     void fillGoods(class QSqlQuery& q);
     void loadPicked();
-    bool emptyPicked();
-    bool m_pickedEmptied = false;
     bool m_shown = false;
     QStandardItemModel* m_goods = nullptr;
     QStandardItemModel* m_picked = nullptr;

@@ -37,7 +37,7 @@ void showFailure(QWidget* parent, const std::exception& e)
 }
 }  // namespace
 
-TFrmXZXFSP::TFrmXZXFSP(QWidget* owner) : QDialog(owner)
+TFrmXZXFSP::TFrmXZXFSP(QWidget* owner) : ScratchListDialog(owner, ClearPickedLines)
 {
     setObjectName(QStringLiteral("TFrmXZXFSP"));
     setWindowTitle(QStringLiteral("选择消费商品"));
@@ -99,27 +99,6 @@ TFrmXZXFSP::TFrmXZXFSP(QWidget* owner) : QDialog(owner)
     connect(bsSkinEdit1, &QLineEdit::textChanged, this, &TFrmXZXFSP::bsSkinEdit1Change);
     connect(DBGridEh1, &QTableView::doubleClicked, this, &TFrmXZXFSP::Action1Execute);
     resize(760, 560);
-}
-
-bool TFrmXZXFSP::emptyPicked()
-{
-    if (!m_pickedEmptied)
-        m_pickedEmptied = EmptyScratchBeforeOpening(parentWidget(), ClearPickedLines);
-    return m_pickedEmptied;
-}
-
-int TFrmXZXFSP::exec()
-{
-    if (!emptyPicked())
-        return QDialog::Rejected;
-    return QDialog::exec();
-}
-
-void TFrmXZXFSP::setVisible(bool visible)
-{
-    if (visible && !emptyPicked())
-        return;
-    QDialog::setVisible(visible);
 }
 
 void TFrmXZXFSP::showEvent(QShowEvent* e)

@@ -3,6 +3,8 @@
 // its staff commission shares, then saved into the checkout basket or discarded.
 #include <QDialog>
 
+#include "consumption/consumption_boxes_ui.h"
+
 class SqlListModel;
 class QAction;
 class QLineEdit;
@@ -10,7 +12,7 @@ class QSpinBox;
 class QStandardItemModel;
 class QTableView;
 
-class TFrmXZXFSP : public QDialog {
+class TFrmXZXFSP : public ScratchListDialog {
     Q_OBJECT
 public:
     explicit TFrmXZXFSP(QWidget* owner = nullptr);
@@ -27,11 +29,6 @@ public:
     QAction* Action2 = nullptr;           // 删除(Ctrl+D)
     QAction* Action3 = nullptr;           // 保存(F5)
     QAction* Action4 = nullptr;           // 关闭返回(F4)
-
-    // The picked lines are emptied before the dialog appears; when they cannot
-    // be, it says so and does not open (exec() returns Rejected).
-    int exec() override;
-    void setVisible(bool visible) override;
 
 public slots:
     void FormShow();
@@ -50,8 +47,6 @@ protected:
 
 private:
     void reloadPicked();
-    bool emptyPicked();
-    bool m_pickedEmptied = false;
     SqlListModel* m_goods = nullptr;
     QStandardItemModel* m_picked = nullptr;
     bool m_shown = false;
