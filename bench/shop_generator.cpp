@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "data/sql_script.h"
+
 namespace {
 
 // One prepared insert, bound by position and stepped; text is copied by SQLite.
@@ -73,18 +75,7 @@ QStringList schemaStatements(const QString& file)
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    QStringList out;
-    QString statement;
-    for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
-        if (line.trimmed().startsWith(QLatin1String("--")))
-            continue;
-        statement += line + QLatin1Char('\n');
-        if (line.trimmed().endsWith(QLatin1Char(';'))) {
-            out << statement.trimmed();
-            statement.clear();
-        }
-    }
-    return out;
+    return ScriptStatements(QString::fromUtf8(f.readAll()));
 }
 
 const char* const kSurnames[] = {"王", "李", "张", "刘", "陈", "杨", "黄", "赵", "吴", "周", "徐", "孙", "马", "朱", "胡",

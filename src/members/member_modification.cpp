@@ -31,16 +31,6 @@ QString mobileOf(const QString& yddh, const QString& gddh)
     return phone;
 }
 
-// Every column of the current row of q, by name, as stored.
-QVariantMap rowOf(const QSqlQuery& q)
-{
-    QVariantMap row;
-    const QSqlRecord r = q.record();
-    for (int i = 0; i < r.count(); ++i)
-        row.insert(r.fieldName(i), q.value(i));
-    return row;
-}
-
 // One column the save may write, with the value the form gives it and the
 // field's caption for a refusal. A blank optional detail is never written.
 struct Written {
@@ -150,7 +140,7 @@ std::optional<MemberForModification> LoadMemberForModification(const QString& ca
     if (!q.isActive() || !q.next())
         return std::nullopt;
     MemberForModification m;
-    m.member = rowOf(q);
+    m.member = RowValues(q);
     m.cardNo = StoredText(q.value(0));
     m.name = StoredText(q.value(1));
     m.klx = StoredText(q.value(2));
@@ -182,7 +172,7 @@ std::optional<MemberForModification> LoadMemberForModification(const QString& ca
                          {card}, a);
     if (a.isActive() && a.next()) {
         m.hasAccount = true;
-        m.account = rowOf(a);
+        m.account = RowValues(a);
         m.state = StoredText(a.value(0)) == kUnusable ? kUnusable : QStringLiteral("可用");
         m.autoUpgrade = StoredText(a.value(1)) == QLatin1String("1");
         m.hasExpiry = StoredText(a.value(2)) == QLatin1String("1");

@@ -18,6 +18,7 @@
 
 #include "data/data_module.h"
 #include "data/database_use.h"
+#include "data/sql_script.h"
 
 namespace {
 bool stepAllowed(MaintenanceStep step) { return !MaintenanceStepHook || MaintenanceStepHook(step); }
@@ -168,18 +169,10 @@ const SchemaShape* programShape()
             return std::nullopt;
         }
         SideConnection c(QStringLiteral(":memory:"), false);
-        // Every statement of the file ends with a semicolon at the end of its line.
-        QString statement;
-        for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
-            if (line.trimmed().startsWith(QLatin1String("--")))
-                continue;
-            statement += line + QLatin1Char('\n');
-            if (line.trimmed().endsWith(QLatin1Char(';'))) {
-                if (!c.run(statement)) {
-                    logLine(QStringLiteral("the program's schema does not run: ") + c.error());
-                    return std::nullopt;
-                }
-                statement.clear();
+        for (const QString& statement : ScriptStatements(QString::fromUtf8(f.readAll()))) {
+            if (!c.run(statement)) {
+                logLine(QStringLiteral("the program's schema does not run: ") + c.error());
+                return std::nullopt;
             }
         }
         SchemaShape s;

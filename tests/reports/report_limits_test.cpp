@@ -40,16 +40,7 @@
 
 using report_test::Yuan;
 
-namespace {
-QStringList PageValues(const TotalsPageWidget* page)
-{
-    const TotalsTexts t = page->texts();
-    QStringList out;
-    for (const QString& v : t.values)
-        out << v;
-    return out;
-}
-}  // namespace
+using report_test::PageValues;
 
 class ReportLimits : public DbTest {
 protected:

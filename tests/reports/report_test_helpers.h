@@ -14,6 +14,7 @@
 #include "modal.h"
 #include "reports/report_list.h"
 #include "reports/reports_hub_dialog.h"
+#include "reports/totals_page_widget.h"
 #include "scripted_prompt.h"
 #include "screenshot.h"
 
@@ -26,6 +27,16 @@ inline QStringList Yuan(std::initializer_list<const char*> list)
     QStringList out;
     for (const char* s : list)
         out << QString::fromUtf8(s) + QStringLiteral("元");
+    return out;
+}
+
+// The ten figures a totals page shows, in order.
+inline QStringList PageValues(const TotalsPageWidget* page)
+{
+    const TotalsTexts t = page->texts();
+    QStringList out;
+    for (const QString& v : t.values)
+        out << v;
     return out;
 }
 

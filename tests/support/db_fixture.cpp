@@ -14,6 +14,7 @@
 #include "app/clock.h"
 #include "app/rights.h"
 #include "app/shared_values.h"
+#include "data/sql_script.h"
 
 bool PrepareDatabase(const QString& dbPath)
 {
@@ -33,24 +34,15 @@ bool PrepareDatabase(const QString& dbPath)
         // Statements end with ';' at the end of a line. The file's pragmas (the journal
         // mode) run before the transaction that makes the tables, as they must.
         bool begun = false;
-        QString statement;
-        for (const QString& line : script.split(QLatin1Char('\n'))) {
-            const QString t = line.trimmed();
-            if (t.startsWith(QLatin1String("--")))
-                continue;
-            statement += line + QLatin1Char('\n');
-            if (t.endsWith(QLatin1Char(';'))) {
-                const bool pragma = statement.trimmed().startsWith(QLatin1String("PRAGMA"), Qt::CaseInsensitive);
-                if (!pragma && !begun) {
-                    q.exec(QStringLiteral("BEGIN"));
-                    begun = true;
-                }
-                if (ok && !q.exec(statement)) {
-                    ADD_FAILURE() << "schema: " << q.lastError().text().toStdString() << "\n"
-                                  << statement.toStdString();
-                    ok = false;
-                }
-                statement.clear();
+        for (const QString& statement : ScriptStatements(script)) {
+            const bool pragma = statement.startsWith(QLatin1String("PRAGMA"), Qt::CaseInsensitive);
+            if (!pragma && !begun) {
+                q.exec(QStringLiteral("BEGIN"));
+                begun = true;
+            }
+            if (ok && !q.exec(statement)) {
+                ADD_FAILURE() << "schema: " << q.lastError().text().toStdString() << "\n" << statement.toStdString();
+                ok = false;
             }
         }
         if (begun)
