@@ -86,10 +86,10 @@ private:
 };
 
 namespace {
-QStringList captionsOf(const ReportSpec& spec)
+QStringList captionsOf(const ReportSpec& report)
 {
     QStringList captions;
-    for (const ReportColumn& c : spec.columns)
+    for (const ReportColumn& c : report.columns)
         captions << c.caption;
     return captions;
 }
