@@ -108,13 +108,14 @@ WrittenRow written(const MemberModificationInput& in, bool discount)
 
 // The edits of the columns whose value the operator changed, each with the
 // value stored when the form was filled.
-QList<FieldEdit> changedEdits(const QList<Written>& now, const QList<Written>& shown, const QVariantMap& loaded)
+QList<FieldEdit> changedEdits(const char* table, const QList<Written>& now, const QList<Written>& shown,
+                              const QVariantMap& loaded)
 {
     QList<FieldEdit> edits;
     for (qsizetype i = 0; i < now.size(); ++i) {
         const Written& w = now[i];
         const Written& s = shown[i];
-        if (!w.writable || (s.writable && SameStoredValue(w.value, s.value)))
+        if (!w.writable || (s.writable && SameStoredValue(ColumnKind(table, w.column), w.value, s.value)))
             continue;
         edits << FieldEdit{w.column, w.caption, loaded.value(QLatin1String(w.column)), w.value, true};
     }
@@ -202,8 +203,9 @@ MemberModificationOutcome ModifyMember(const MemberModificationInput& in, const 
     }
     const WrittenRow now = written(in, in.discount);
     const WrittenRow before = written(shown, in.discount);
-    QList<FieldEdit> member = changedEdits(now.member, before.member, loaded.member);
-    QList<FieldEdit> account = changedEdits(now.account, before.account, loaded.account);
+    const char* table = in.discount ? "hyzkk" : "hyczk";
+    QList<FieldEdit> member = changedEdits("hyxx", now.member, before.member, loaded.member);
+    QList<FieldEdit> account = changedEdits(table, now.account, before.account, loaded.account);
     // Points shown from the database are not checked again unless edited.
     Money points;
     if (changes(member, "hyjf") && !ReadTypedAmount(in.points, &points)) {
@@ -216,7 +218,6 @@ MemberModificationOutcome ModifyMember(const MemberModificationInput& in, const 
         return out;
     }
     const QString stamp = StampText(Now());
-    const char* table = in.discount ? "hyzkk" : "hyczk";
 
     try {
         if (newPassword) {

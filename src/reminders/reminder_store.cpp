@@ -148,18 +148,19 @@ SaveResult ModifyReminder(qint64 id, const ShownReminder& shown, const ReminderI
 
         const QString txnr = TrimBlanks(in.text);
         if (txnr != TrimBlanks(before.text))
-            edits << FieldEdit{"txnr", QStringLiteral("提醒内容"), shown.txnr, txnr};
+            edits << FieldEdit{"txnr", QStringLiteral("提醒内容"), shown.txnr, txnr, true};
         const int lxzt = in.contactState == 1 ? 1 : 0;
         if (lxzt != (before.contactState == 1 ? 1 : 0)) {
-            edits << FieldEdit{"lxzt", QStringLiteral("提醒状态"), shown.lxzt, lxzt};
+            // As the dialog reads it: 1 is contacted, anything else (NULL too) not.
+            edits << FieldEdit{"lxzt", QStringLiteral("提醒状态"), shown.lxzt, lxzt, true, StoredKind::FlagOne};
             always.append({"ztmc", ContactStateName(lxzt)});
         }
         const QString lxjg = TrimBlanks(in.result);
         if (lxjg != TrimBlanks(before.result))
-            edits << FieldEdit{"lxjg", QStringLiteral("联系结果"), shown.lxjg, lxjg};
+            edits << FieldEdit{"lxjg", QStringLiteral("联系结果"), shown.lxjg, lxjg, true};
 
         if (!SameTiming(in, before)) {
-            edits << FieldEdit{"txfs", QStringLiteral("提醒方式"), shown.txfs, in.mode};
+            edits << FieldEdit{"txfs", QStringLiteral("提醒方式"), shown.txfs, in.mode, true};
             if (in.mode == static_cast<int>(TimingMode::Birthday)) {
                 // Whether the stored reminder already is a birthday reminder,
                 // and the member's birthday, as they are now.
@@ -176,7 +177,7 @@ SaveResult ModifyReminder(qint64 id, const ShownReminder& shown, const ReminderI
                 if (!found)
                     throw RowGone(gone.toStdString());
                 if (storedMode != static_cast<int>(TimingMode::Birthday)) {
-                    edits << FieldEdit{"txsj", QStringLiteral("提醒时间"), shown.txsj, BirthdayTimingCode(birthday)};
+                    edits << FieldEdit{"txsj", QStringLiteral("提醒时间"), shown.txsj, BirthdayTimingCode(birthday), true};
                     always.append({"txlx", kBirthdayReminderType});
                     always.append({"txlxmc", ReminderTypeName(kBirthdayReminderType)});
                     always.append({"txfsmc", TimingModeName(in.mode)});
@@ -185,7 +186,7 @@ SaveResult ModifyReminder(qint64 id, const ShownReminder& shown, const ReminderI
             } else {
                 ReminderRow r;
                 SetTiming(r, in);
-                edits << FieldEdit{"txsj", QStringLiteral("提醒时间"), shown.txsj, r.txsj};
+                edits << FieldEdit{"txsj", QStringLiteral("提醒时间"), shown.txsj, r.txsj, true};
                 always.append({"txlx", kOtherReminderType});
                 always.append({"txlxmc", ReminderTypeName(kOtherReminderType)});
                 always.append({"txfsmc", r.txfsmc});

@@ -106,7 +106,9 @@ QString StoreOutboxEdits(const OutboxRow& loaded, const OutboxRow& edited)
 {
     return SaveOutboxFields(
         loaded.id,
-        {{"ifsend", QStringLiteral("选择"), loaded.ifsend ? 1 : 0, edited.ifsend ? 1 : 0, edited.ifsend != loaded.ifsend},
+        // The tick as the grid reads it: anything but 0 (NULL is 0) is ticked.
+        {{"ifsend", QStringLiteral("选择"), loaded.ifsend ? 1 : 0, edited.ifsend ? 1 : 0, edited.ifsend != loaded.ifsend,
+          StoredKind::Flag},
          {"hyid", QStringLiteral("会员编号"), loaded.hyid, edited.hyid, edited.hyid != loaded.hyid},
          {"hyname", QStringLiteral("会员名称"), loaded.hyname, edited.hyname, edited.hyname != loaded.hyname},
          {"hyphone", QStringLiteral("会员手机"), loaded.hyphone, edited.hyphone, edited.hyphone != loaded.hyphone},

@@ -11,14 +11,6 @@
 
 namespace {
 
-// srtx, mrtx, Njfsz and sms_pz hold one row. A save updates the row there is
-// (all rows, should a file hold more, so whichever is read first agrees) or
-// adds the row when the table is empty.
-bool HasRow(const QString& table)
-{
-    return DataModule5->Scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toLongLong() > 0;
-}
-
 // The database's error or a refusal, or "" when the writes were committed.
 QString SaveRows(const std::function<QString()>& writes)
 {
@@ -35,52 +27,6 @@ QString InTransaction(const std::function<void()>& writes)
 }
 
 bool IsOne(const QVariant& v) { return v.toString().trimmed() == QLatin1String("1"); }
-
-// One value of a settings row: as the page showed it and as it is saved.
-struct SettingEdit {
-    const char* column;  // a fixed column name
-    QString caption;
-    QVariant shown;
-    QVariant value;
-    bool changed() const { return !SameStoredValue(shown, value); }
-};
-
-// Writes the changed values of a one-row table (or its row with every value,
-// plus the extra columns, when it has none). Returns a refusal when another
-// counter changed one of them to something else meanwhile; DbError on failure.
-QString WriteSettingsRow(const char* table, const QList<SettingEdit>& edits,
-                         const QList<QPair<const char*, QVariant>>& extra = {})
-{
-    const QString name = QLatin1String(table);
-    if (!HasRow(name)) {
-        QStringList columns;
-        QVariantList values;
-        for (const auto& [column, value] : extra) {
-            columns << QLatin1String(column);
-            values << value;
-        }
-        for (const SettingEdit& e : edits) {
-            columns << QLatin1String(e.column);
-            values << e.value;
-        }
-        DataModule5->Exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                              .arg(name, columns.join(QStringLiteral(", ")),
-                                   QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
-                          values);
-        return {};
-    }
-    for (const SettingEdit& e : edits) {
-        if (!e.changed())
-            continue;
-        const QVariant stored = DataModule5->Scalar(QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(e.column), name));
-        if (!SameStoredValue(stored, e.shown) && !SameStoredValue(stored, e.value))
-            return ChangedMeanwhileText(e.caption);
-    }
-    for (const SettingEdit& e : edits)
-        if (e.changed())
-            DataModule5->Exec(QStringLiteral("UPDATE %1 SET %2 = ?").arg(name, QLatin1String(e.column)), {e.value});
-    return {};
-}
 
 int flag(bool on) { return on ? 1 : 0; }
 
@@ -141,13 +87,14 @@ QString SaveReminders(const ReminderSettings& shown, const ReminderSettings& s)
     // Switched off, the lead is stored as 0.
     const auto lead = [](const ReminderSettings& r) { return r.birthdayOn ? r.leadDays : 0; };
     return SaveRows([&]() -> QString {
-        QString refusal = WriteSettingsRow(
-            "srtx", {{"zt", QStringLiteral("启动生日提前提醒"), shown.birthdayOn ? QStringLiteral("1") : QStringLiteral("0"),
-                      s.birthdayOn ? QStringLiteral("1") : QStringLiteral("0")},
-                     {"srtx", QStringLiteral("生日提前天数"), lead(shown), lead(s)}});
+        // The ticks as the page reads them: "1" is on, anything else (NULL too) off.
+        QString refusal = UpdateSettingsRow(
+            "srtx", {EditedField("zt", QStringLiteral("启动生日提前提醒"), shown.birthdayOn ? QStringLiteral("1") : QStringLiteral("0"),
+                                 s.birthdayOn ? QStringLiteral("1") : QStringLiteral("0"), StoredKind::FlagOne),
+                     EditedField("srtx", QStringLiteral("生日提前天数"), lead(shown), lead(s))});
         if (refusal.isEmpty())
-            refusal = WriteSettingsRow("mrtx", {{"mrtx", QStringLiteral("系统运行时显示每日提醒窗口"),
-                                                 flag(shown.dailyWindow), flag(s.dailyWindow)}});
+            refusal = UpdateSettingsRow("mrtx", {EditedField("mrtx", QStringLiteral("系统运行时显示每日提醒窗口"),
+                                                             flag(shown.dailyWindow), flag(s.dailyWindow), StoredKind::FlagOne)});
         if (!refusal.isEmpty())
             return refusal;
         // The birthday reminders' time text follows the lead as now stored;
@@ -163,22 +110,26 @@ QString SaveSwitches(const CheckoutSwitches& shown, const CheckoutSwitches& s)
 {
     return SaveRows([&] {
         // id 1 is the row the points settings read.
-        return WriteSettingsRow("Njfsz",
-                                {{"xssfct", QStringLiteral("收费确定时显示收费找零窗体"), flag(shown.xssfct), flag(s.xssfct)},
-                                 {"lijf", QStringLiteral("消费时积分剩余金额累计到下次积分"), flag(shown.lijf), flag(s.lijf)},
-                                 {"sfyxxs", QStringLiteral("商品库存为零时允许销售"), flag(shown.sfyxxs), flag(s.sfyxxs)},
-                                 {"yxxgxfje", QStringLiteral("会员增加消费时允许修改消费金额"), flag(shown.yxxgxfje),
-                                  flag(s.yxxgxfje)}},
-                                {{"id", 1}});
+        // The switches as the page reads them: anything but 0 (NULL is 0) is on.
+        const auto tick = [](const char* column, const char* caption, bool shownOn, bool on) {
+            return EditedField(column, QString::fromUtf8(caption), flag(shownOn), flag(on), StoredKind::Flag);
+        };
+        return UpdateSettingsRow("Njfsz",
+                                 {tick("xssfct", "收费确定时显示收费找零窗体", shown.xssfct, s.xssfct),
+                                  tick("lijf", "消费时积分剩余金额累计到下次积分", shown.lijf, s.lijf),
+                                  tick("sfyxxs", "商品库存为零时允许销售", shown.sfyxxs, s.sfyxxs),
+                                  tick("yxxgxfje", "会员增加消费时允许修改消费金额", shown.yxxgxfje, s.yxxgxfje)},
+                                 {{"id", 1}});
     });
 }
 
 QString SaveSmsAccount(const SmsAccount& shown, const SmsAccount& a)
 {
     return SaveRows([&] {
-        return WriteSettingsRow("sms_pz", {{"username", QStringLiteral("用户名"), shown.username.trimmed(), a.username.trimmed()},
-                                           {"userpas", QStringLiteral("密码"), shown.userpas.trimmed(), a.userpas.trimmed()},
-                                           {"ywdm", QStringLiteral("业务代码"), shown.ywdm.trimmed(), a.ywdm.trimmed()}});
+        return UpdateSettingsRow("sms_pz",
+                                 {EditedField("username", QStringLiteral("用户名"), shown.username.trimmed(), a.username.trimmed()),
+                                  EditedField("userpas", QStringLiteral("密码"), shown.userpas.trimmed(), a.userpas.trimmed()),
+                                  EditedField("ywdm", QStringLiteral("业务代码"), shown.ywdm.trimmed(), a.ywdm.trimmed())});
     });
 }
 

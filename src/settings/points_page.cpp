@@ -201,6 +201,21 @@ void TFrmJFSZ::inidata()
     // A box set to the state it had emits nothing: set what depends on it here.
     bsSkinCheckRadioBox1Click();
     bsSkinCheckRadioBox2Click();
+    // What the save compares with: the page as loaded and as it shows it.
+    m_loaded = st;
+    m_shownValues = pageValues();
+}
+
+PointsPageSave TFrmJFSZ::pageValues() const
+{
+    PointsPageSave s;
+    s.cxjfsz = bsSkinComboBox1->currentIndex();
+    s.goodsPoints = bsSkinCheckRadioBox1->isChecked();
+    s.jf = NormalizeDigits(Edit1->text()).trimmed();
+    s.jfje = NormalizeDigits(Edit2->text()).trimmed();
+    s.referrer = bsSkinCheckRadioBox2->isChecked();
+    s.jsrjf = bsSkinSpinEdit2->value();
+    return s;
 }
 
 void TFrmJFSZ::bsSkinCheckRadioBox1Click()
@@ -231,13 +246,7 @@ void TFrmJFSZ::loadSpecialGoods()
 
 void TFrmJFSZ::Button2Click()
 {
-    PointsPageSave s;
-    s.cxjfsz = bsSkinComboBox1->currentIndex();
-    s.goodsPoints = bsSkinCheckRadioBox1->isChecked();
-    s.jf = NormalizeDigits(Edit1->text()).trimmed();
-    s.jfje = NormalizeDigits(Edit2->text()).trimmed();
-    s.referrer = bsSkinCheckRadioBox2->isChecked();
-    s.jsrjf = bsSkinSpinEdit2->value();
+    const PointsPageSave s = pageValues();
     // Only what the save writes is checked, and all of it before anything is written.
     if (SavesDefaultRule(s) && !ValidPointsRule(s.jf)) {
         ShowMessage(this, QStringLiteral("错误"), kBadPointsRule, PromptIcon::Information);
@@ -247,7 +256,7 @@ void TFrmJFSZ::Button2Click()
     Money threshold;
     if (SavesThreshold(s) && !CheckFieldMoney(Edit2, QStringLiteral("会员累计消费"), &threshold))
         return;
-    const SaveResult r = SavePointsPage(s);
+    const SaveResult r = SavePointsPage(m_loaded, m_shownValues, s);
     if (r.kind == SaveResult::Refused) {
         ShowMessage(this, QStringLiteral("错误"), r.message, PromptIcon::Information);
         return;

@@ -2,6 +2,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include "settings/points_settings.h"
 #include "widgets/tmain_page.h"
 
 class QCheckBox;
@@ -65,7 +66,10 @@ protected:
 
 private:
     void inidata();
+    PointsPageSave pageValues() const;
     void loadSpecialGoods();
+    PointsPageState m_loaded;       // what the last load read
+    PointsPageSave m_shownValues;   // the page as that load showed it
     qint64 m_editedRowId = -1;
     QString m_editedSpid;
     QVariant m_loadedPoints;  // the points the modify box showed

@@ -62,7 +62,7 @@ bool SavesDefaultRule(const PointsPageSave& s) { return s.goodsPoints && s.jf !=
 
 bool SavesThreshold(const PointsPageSave& s) { return s.goodsPoints && s.jfje != LoadedJfje; }
 
-SaveResult SavePointsPage(const PointsPageSave& s)
+SaveResult SavePointsPage(const PointsPageState& loaded, const PointsPageSave& shown, const PointsPageSave& s)
 {
     if (SavesDefaultRule(s) && !ValidPointsRule(s.jf))
         return {SaveResult::Refused, kBadPointsRule};
@@ -71,28 +71,35 @@ SaveResult SavePointsPage(const PointsPageSave& s)
     if (!thresholdOk)
         return {SaveResult::Refused, QStringLiteral("会员累计消费不正确！")};
     return SaveInTransaction([&]() -> QString {
-        // The switches' updates below need their row; id 1 is the row the page reads.
-        if (!DataModule5->Scalar(QStringLiteral("SELECT 1 FROM Njfsz")).isValid())
-            DataModule5->Exec(QStringLiteral("INSERT INTO Njfsz (id) VALUES (?)"), {1});
-        DataModule5->Exec(QStringLiteral("UPDATE Njfsz SET cxjfsz = ?"), {QString::number(s.cxjfsz)});
-        if (!s.goodsPoints) {
-            DataModule5->Exec(QStringLiteral("UPDATE Njfsz SET ifspxfjf = ?"), {0});
-            return {};
+        // Only what was changed on the page is written: another counter may
+        // have switched the others since the page loaded. Each is compared as
+        // the page reads it: the stored-value mode and the goods switch by
+        // "1", the referrer switch by "not 0".
+        QList<FieldEdit> settings{
+            {"cxjfsz", QStringLiteral("会员储值卡积分"), QString::number(loaded.cxjfsz), QString::number(s.cxjfsz),
+             s.cxjfsz != shown.cxjfsz, StoredKind::FlagOne},
+            {"ifspxfjf", QStringLiteral("启用商品消费积分"), loaded.goodsPointsOn ? 1 : 0, s.goodsPoints ? 1 : 0,
+             s.goodsPoints != shown.goodsPoints, StoredKind::FlagOne}};
+        if (s.goodsPoints) {
+            if (SavesDefaultRule(s)) {
+                // Every rule that is the default now stops being it, not only the one
+                // the page loaded: another counter may have added one since.
+                DataModule5->Exec(QStringLiteral("UPDATE jf SET mr = ? WHERE mr <> ?"), {0, 0});
+                DataModule5->Exec(QStringLiteral("INSERT INTO jf (jf, mr) VALUES (?, ?)"),
+                                  {static_cast<qlonglong>(Money::parse(s.jf).wholePart()), 1});
+            }
+            if (SavesThreshold(s)) {
+                const QString refusal = UpdateSettingsRow(
+                    "jfje", {{"jfje", QStringLiteral("会员累计消费"), LoadedJfje, threshold.toDouble(), true}});
+                if (!refusal.isEmpty())
+                    return refusal;
+            }
+            settings << FieldEdit{"qyjsrjf", QStringLiteral("启用给介绍人加积分"), loaded.qyjsrjf ? 1 : 0, s.referrer ? 1 : 0,
+                                  s.referrer != shown.referrer, StoredKind::Flag}
+                     << FieldEdit{"jsrjf", QStringLiteral("每介绍一人加"), loaded.jsrjf, s.jsrjf, s.jsrjf != shown.jsrjf};
         }
-        if (SavesDefaultRule(s)) {
-            // Every rule that is the default now stops being it, not only the one
-            // the page loaded: another counter may have added one since.
-            DataModule5->Exec(QStringLiteral("UPDATE jf SET mr = ? WHERE mr <> ?"), {0, 0});
-            DataModule5->Exec(QStringLiteral("INSERT INTO jf (jf, mr) VALUES (?, ?)"),
-                              {static_cast<qlonglong>(Money::parse(s.jf).wholePart()), 1});
-        }
-        if (SavesThreshold(s)) {
-            if (DataModule5->Exec(QStringLiteral("UPDATE jfje SET jfje = ?"), {threshold.toDouble()}) == 0)
-                DataModule5->Exec(QStringLiteral("INSERT INTO jfje (jfje) VALUES (?)"), {threshold.toDouble()});
-        }
-        DataModule5->Exec(QStringLiteral("UPDATE Njfsz SET ifspxfjf = ?"), {1});
-        DataModule5->Exec(QStringLiteral("UPDATE Njfsz SET qyjsrjf = ?, jsrjf = ?"), {s.referrer ? 1 : 0, s.jsrjf});
-        return {};
+        // id 1 is the row the page reads; a file without one gets it.
+        return UpdateSettingsRow("Njfsz", settings, {{"id", 1}});
     });
 }
 
@@ -127,9 +134,9 @@ SaveResult ModifyPointsRule(qint64 id, const QVariant& loadedJf, bool loadedDefa
         return {SaveResult::Refused, kBadPointsRule};
     return SaveInTransaction([&]() -> QString {
         const qlonglong value = Money::parse(jf).wholePart();
-        // The flag by its yes/no meaning: a stored 1 and a box ticked are the same.
+        // The flag as the dialog reads it: anything but 0 (NULL is 0) is the default.
         FieldEdit flag{"mr", QStringLiteral("消费时默认的积分"), loadedDefault ? 1 : 0, isDefault ? 1 : 0,
-                       loadedDefault != isDefault};
+                       loadedDefault != isDefault, StoredKind::Flag};
         return UpdateChangedFields("jf", "id", id,
                                    {EditedField("jf", QStringLiteral("积分"), loadedJf, value), flag},
                                    PointsRuleGoneText(PointsText(loadedJf)));

@@ -49,8 +49,12 @@ bool SavesThreshold(const PointsPageSave& s);
 // default rule is not a whole number above 0; the threshold must already be a
 // plain number. A new default rule takes the place of every default rule the
 // database holds at the save (also one another counter added since the load).
-// The settings row and the threshold row are added when the file has none.
-SaveResult SavePointsPage(const PointsPageSave& s);
+// The switches are written only where s differs from what the page showed
+// (shown, loaded as the load read them), the threshold only when its text
+// changed; one that another counter changed too since the load is refused,
+// nothing written. The settings row and the threshold row are added when the
+// file has none.
+SaveResult SavePointsPage(const PointsPageState& loaded, const PointsPageSave& shown, const PointsPageSave& s);
 
 // "<what>已不存在" of a points rule (by its value) and of special goods, for a
 // save or delete that finds the row deleted by another counter.

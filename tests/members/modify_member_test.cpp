@@ -339,6 +339,40 @@ TEST_F(ModifyMemberTest, WritesOnlyWhatTheOperatorChangedOverTheOtherCounter)
     }
 }
 
+// Points are judged exactly at any size: a typed change of one point at a
+// thousand million is written, and the other counter's one-point credit at
+// that size is seen, not overwritten.
+TEST_F(ModifyMemberTest, AOnePointChangeAtTheLargestPointsCounts)
+{
+    struct Case {
+        const char* name;
+        const char* other;  // between the form's open and its save
+        QString typed;
+        QString message;
+        const char *hyjf, *jf;  // stored afterwards in hyxx and in the account
+    };
+    const Case cases[] = {
+        {"typed here", "SELECT 1", QStringLiteral("1000000001"), QStringLiteral("修改成功！"), "1000000001", "1000000001"},
+        {"credited there too", "UPDATE hyxx SET hyjf = hyjf + 1 WHERE hykh = 'D1'", QStringLiteral("1000000005"),
+         QStringLiteral("会员积分已被其他操作员修改，请关闭后重新打开再修改！"), "1000000001", "1000000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetMembers();
+        exec(QStringLiteral("UPDATE hyxx SET hyjf = 1000000000 WHERE hykh = 'D1'"));
+        exec(QStringLiteral("UPDATE hyzkk SET jf = 1000000000 WHERE hykh = 'D1'"));
+        prompt.clear();
+        auto f = form(QStringLiteral("D1"));
+        EXPECT_EQ(f->edtPoints1->text(), QStringLiteral("1000000000"));
+        ASSERT_TRUE(execAsAnotherCounter(QString::fromUtf8(c.other)));
+        f->edtPoints1->setText(c.typed);
+        f->Button1Click();
+        EXPECT_EQ(prompt.texts(), QStringList{c.message});
+        EXPECT_EQ(StoredText(value("SELECT hyjf FROM hyxx WHERE hykh = ?", "D1")), QString::fromUtf8(c.hyjf));
+        EXPECT_EQ(StoredText(value("SELECT jf FROM hyzkk WHERE hykh = ?", "D1")), QString::fromUtf8(c.jf));
+    }
+}
+
 // An unchanged save writes back none of the values the dialog showed: a card
 // unusable only by its expiry is shown as "不可用" but not marked lost, the
 // telephone and an ID type the list does not have stay as stored.

@@ -412,6 +412,9 @@ TEST_F(ReminderCentreTest, ModifyWritesOnlyWhatTheDialogChanged)
         {"timing changed at both", "UPDATE tx SET txsj='0010000' WHERE id=%1",
          [](TFrmXGTXNR* d) { d->weekBoxes[4]->setChecked(true); }, QStringLiteral("提醒时间") + crossed, "text", 0, "", 2,
          "0010000", "2025-06-01"},
+        // A state stored as NULL (another program's file) is "未联系", as the dialog shows it.
+        {"state stored as NULL, contacted here", "UPDATE tx SET lxzt=NULL WHERE id=%1",
+         [](TFrmXGTXNR* d) { d->bsSkinComboBox7->setCurrentIndex(1); }, {}, "text", 1, "", 2, "1000000", "2025-06-16"},
         {"deleted there", "DELETE FROM tx WHERE id=%1", text("新内容"), QStringLiteral("操作失败，数据未保存：提醒“%1”已不存在"),
          nullptr, 0, nullptr, 0, nullptr, nullptr},
     };

@@ -523,6 +523,31 @@ TEST_F(SmsOutboxTest, GridEditsStoreOnlyTheEditedCells)
     EXPECT_EQ(cell(modified, "smsnr").toString(), QStringLiteral("戊二"));
 }
 
+// A tick stored as NULL or -1 (a file another program wrote) is read as the
+// grid shows it, unticked and ticked: changing it is stored, never refused.
+TEST_F(SmsOutboxTest, TicksStoredAsNullOrMinusOneChangeLikeAnyOther)
+{
+    const qint64 null = row(QStringLiteral("13800000001"), QStringLiteral("甲"), false);
+    const qint64 minusOne = row(QStringLiteral("13800000002"), QStringLiteral("乙"), false);
+    exec(QStringLiteral("UPDATE sms_temp SET ifsend = NULL WHERE id = ?"), {null});
+    exec(QStringLiteral("UPDATE sms_temp SET ifsend = -1 WHERE id = ?"), {minusOne});
+    form->bsSkinXFormButton9Click();
+    const struct {
+        qint64 id;
+        Qt::CheckState shown, changedTo;
+    } ticks[] = {{null, Qt::Unchecked, Qt::Checked}, {minusOne, Qt::Checked, Qt::Unchecked}};
+    for (const auto& t : ticks) {
+        EXPECT_EQ(shown(t.id, OutboxModel::Tick, Qt::CheckStateRole).toInt(), t.shown) << t.id;
+        prompt.clear();
+        const QModelIndex at = form->Outbox()->index(gridRow(t.id), OutboxModel::Tick);
+        form->DBGridEh1->setCurrentIndex(at);
+        form->Outbox()->setData(at, t.changedTo, Qt::CheckStateRole);
+        form->bsSkinXFormButton8Click();
+        EXPECT_TRUE(prompt.shown.isEmpty()) << t.id << ": " << prompt.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(cell(t.id, "ifsend").toInt(), t.changedTo == Qt::Checked ? 1 : 0) << t.id;
+    }
+}
+
 // A tick changed in the grid is stored before "修改", "添加", "删除" and the
 // picker's "确定" write and reopen the outbox.
 TEST_F(SmsOutboxTest, ATickChangedInTheGridIsStoredBeforeOtherWrites)

@@ -194,6 +194,28 @@ TEST_F(OtherSettingsTest, SavesKeepWhatAnotherCounterSavedMeanwhile)
     EXPECT_EQ(count(QStringLiteral("sms_pz"), QStringLiteral("username = 'shop02' AND ywdm = '9002'")), 1);
 }
 
+// Switches stored as NULL (a file another program wrote) show unticked and are
+// 0 to the save: ticking them is a change like any other, never a refusal.
+TEST_F(OtherSettingsTest, SwitchesStoredAsNullAreOff)
+{
+    exec(QStringLiteral("UPDATE Njfsz SET xssfct = NULL, lijf = NULL, sfyxxs = NULL, yxxgxfje = NULL"));
+    exec(QStringLiteral("INSERT INTO srtx (zt, srtx) VALUES (NULL, NULL)"));
+    exec(QStringLiteral("INSERT INTO mrtx (mrtx) VALUES (NULL)"));
+    TFrmQTSZ* page = openPage();
+    for (QCheckBox* box : {page->bsSkinCheckRadioBox1, page->bsSkinCheckRadioBox2, page->bsSkinCheckRadioBox3,
+                           page->bsSkinCheckRadioBox4, page->bsSkinCheckRadioBox5, page->bsSkinCheckRadioBox6}) {
+        EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
+        box->setChecked(true);
+    }
+    page->bsSkinSpinEdit2->setValue(3);
+    page->bsSkinXFormButton5->click();
+    page->bsSkinXFormButton1->click();
+    EXPECT_EQ(prompt.texts(), QStringList(2, QStringLiteral("修改成功")));
+    EXPECT_EQ(count(QStringLiteral("Njfsz"), QStringLiteral("xssfct = 1 AND lijf = 1 AND sfyxxs = 1 AND yxxgxfje = 1")), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT zt || srtx FROM srtx")).toString(), QStringLiteral("13"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT mrtx FROM mrtx")).toInt(), 1);
+}
+
 class ClearDataTest : public OtherSettingsTest {
 protected:
     void SetUp() override

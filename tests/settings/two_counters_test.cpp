@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
@@ -409,6 +410,61 @@ TEST_F(PointsTwoCounters, ANewDefaultRuleReplacesEveryDefaultThereIsAtTheSave)
         EXPECT_EQ(prompt.texts(), QStringList{"修改成功"});
         EXPECT_EQ(rules(), c.rules);
     }
+}
+
+// The page's save writes what was changed on it: a referrer bonus switched on
+// at the other counter stays when only the threshold is saved here. A value
+// changed at both counters is refused with nothing written; switches stored
+// as NULL are off, and ticking one is a plain change.
+TEST_F(PointsTwoCounters, ASaveWritesOnlyWhatWasChangedOnThePage)
+{
+    const auto switches = [&] { return scalar("SELECT cxjfsz || '|' || qyjsrjf || '|' || jsrjf FROM Njfsz").toString(); };
+    exec("UPDATE Njfsz SET cxjfsz = '0', qyjsrjf = 0, jsrjf = 0");
+    open();
+    ASSERT_TRUE(execAsAnotherCounter("UPDATE Njfsz SET qyjsrjf = 1, jsrjf = 10"));
+    page->Edit2->setText("50");
+    page->Button2->click();
+    EXPECT_EQ(prompt.texts(), QStringList{"修改成功"});
+    EXPECT_EQ(switches(), "0|1|10.0");
+    EXPECT_EQ(scalar("SELECT jfje FROM jfje").toDouble(), 50);
+
+    // The page now shows 0|1|10; the other counter sets the bonus to 20.
+    ASSERT_TRUE(execAsAnotherCounter("UPDATE Njfsz SET jsrjf = 20"));
+    page->bsSkinSpinEdit2->setValue(30);
+    page->bsSkinComboBox1->setCurrentIndex(1);
+    page->Edit2->setText("60");
+    prompt.clear();
+    page->Button2->click();
+    EXPECT_EQ(prompt.texts(), QStringList{"每介绍一人加已被其他操作员修改，请关闭后重新打开再修改！"});
+    EXPECT_EQ(switches(), "0|1|20.0");
+    EXPECT_EQ(scalar("SELECT jfje FROM jfje").toDouble(), 50);
+
+    exec("UPDATE Njfsz SET ifspxfjf = 1, cxjfsz = NULL, qyjsrjf = NULL, jsrjf = NULL");
+    open();
+    EXPECT_FALSE(page->bsSkinCheckRadioBox2->isChecked());
+    page->bsSkinCheckRadioBox2->click();
+    page->bsSkinSpinEdit2->setValue(7);
+    prompt.clear();
+    page->Button2->click();
+    EXPECT_EQ(prompt.texts(), QStringList{"修改成功"});
+    EXPECT_EQ(scalar("SELECT ifnull(cxjfsz, 'NULL') || '|' || qyjsrjf || '|' || jsrjf FROM Njfsz").toString(), "NULL|1|7.0");
+}
+
+// A rule whose default flag is stored as NULL shows as no default; ticking it
+// in the modify box makes it the default, not a refusal.
+TEST_F(PointsTwoCounters, ARuleFlagStoredAsNullIsNoDefault)
+{
+    exec("DELETE FROM jf");
+    exec("INSERT INTO jf (jf, mr) VALUES (10, NULL)");
+    TFrmXFJF d(nullptr);
+    d.show();
+    d.DBGridEh1->selectRow(0);
+    d.Action2->trigger();
+    EXPECT_FALSE(d.DBCheckBox1->isChecked());
+    d.DBCheckBox1->setChecked(true);
+    d.bsSkinXFormButton7->click();
+    EXPECT_TRUE(prompt.shown.isEmpty()) << prompt.texts().join("|").toStdString();
+    EXPECT_EQ(rules(), "10:1");
 }
 
 // A file without the points settings row or the threshold row: the save adds
