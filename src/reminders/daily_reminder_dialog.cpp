@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "app/prompt.h"
 #include "app/shared_values.h"
 #include "data/data_module.h"
 #include "reminders/reminder_store.h"
@@ -58,6 +59,14 @@ TFrmMRTX::~TFrmMRTX()
         FrmMRTX = nullptr;
 }
 
-void TFrmMRTX::bsSkinCheckRadioBox8Click(bool checked) { SetDailyPopupSwitch(checked); }
+void TFrmMRTX::bsSkinCheckRadioBox8Click(bool checked)
+{
+    const QString error = SetDailyPopupSwitch(checked);
+    if (error.isEmpty())
+        return;
+    // The box shows what is stored: the click did not change it.
+    bsSkinCheckRadioBox8->setChecked(!checked);
+    ShowMessage(this, QStringLiteral("错误"), QStringLiteral("操作失败，数据未保存：") + error, PromptIcon::Information);
+}
 
 void TFrmMRTX::Action2Execute() { reject(); }

@@ -207,7 +207,12 @@ QString DeleteReminder(qint64 id)
     return {};
 }
 
-void SetDailyPopupSwitch(bool on, TDataModule5* dm)
+QString SetDailyPopupSwitch(bool on, TDataModule5* dm)
 {
-    Dm(dm)->ExecSql(QStringLiteral("UPDATE mrtx SET mrtx=?"), {on ? 1 : 0});
+    try {
+        Dm(dm)->Exec(QStringLiteral("UPDATE mrtx SET mrtx=?"), {on ? 1 : 0});
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return {};
 }

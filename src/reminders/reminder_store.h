@@ -86,5 +86,6 @@ SaveResult ModifyReminder(qint64 id, const ShownReminder& shown, const ReminderI
 // Deletes exactly the reminder id; one gone meanwhile fails. Returns the
 // error text, empty on success.
 QString DeleteReminder(qint64 id);
-// Writes the daily pop-up switch; an absent row stays absent.
-void SetDailyPopupSwitch(bool on, TDataModule5* dm = nullptr);
+// Writes the daily pop-up switch; an absent row stays absent. Returns the
+// error text, empty on success.
+QString SetDailyPopupSwitch(bool on, TDataModule5* dm = nullptr);

@@ -123,7 +123,9 @@ QString DeleteOutboxRow(qint64 id, TDataModule5* dm)
 QString RecordSendResult(qint64 id, qint64 strle, const QString& errmsg, TDataModule5* dm)
 {
     return Attempt([&] {
+        Transaction t(Dm(dm), LockWait::AfterPayment);
         Dm(dm)->Exec(QStringLiteral("UPDATE sms_temp SET strle=?, errmsg=?, ifsend=0 WHERE id=?"), {strle, errmsg, id});
+        t.commit();
     });
 }
 
@@ -192,8 +194,17 @@ QString ReleaseOutboxClaim(const OutboxClaim& claim, TDataModule5* dm)
     });
 }
 
-void SendOutboxRows(const QList<qint64>& ids, const SmsGatewayClient& client, const SmsGatewayAccount& account,
-                    const OutboxRunHooks& hooks, TDataModule5* dm)
+QString UnrecordedAnswerText(const UnrecordedAnswer& u)
+{
+    return QStringLiteral("短信已由网关接收，但网关应答未能保存：") + u.error + QStringLiteral("\n会员手机：") +
+           u.claim.hyphone + QStringLiteral("\n发送内容：") + u.claim.smsnr + QStringLiteral("\n网关应答：") +
+           QString::number(u.strle) + QLatin1Char(' ') + u.errmsg + QStringLiteral("\n该短信仍显示“") + u.claim.marker +
+           QStringLiteral("”，它已发送，请勿再次勾选发送。发送已停止。");
+}
+
+std::optional<UnrecordedAnswer> SendOutboxRows(const QList<qint64>& ids, const SmsGatewayClient& client,
+                                               const SmsGatewayAccount& account, const OutboxRunHooks& hooks,
+                                               TDataModule5* dm)
 {
     const auto storeFailed = [&](const QString& error) {
         if (!error.isEmpty() && hooks.storeFailed)
@@ -211,7 +222,10 @@ void SendOutboxRows(const QList<qint64>& ids, const SmsGatewayClient& client, co
             const auto r = client.SendEx(account, claim.smsnr, claim.hyphone);
             if (r.ok()) {
                 // Committed at once: a delivered message must never be rolled back and re-sent.
-                storeFailed(RecordSendResult(id, ParseWholeNumber(r.reply.resultText), r.reply.message, dm));
+                UnrecordedAnswer u{claim, ParseWholeNumber(r.reply.resultText), r.reply.message, {}};
+                u.error = RecordSendResult(id, u.strle, u.errmsg, dm);
+                if (!u.error.isEmpty())
+                    return u;  // the row reads as never answered: stop, so the operator hears of it now
             } else {
                 // Ticked again before the message is shown: no write waits on the operator.
                 const QString released = ReleaseOutboxClaim(claim, dm);
@@ -223,4 +237,5 @@ void SendOutboxRows(const QList<qint64>& ids, const SmsGatewayClient& client, co
         if (hooks.afterRow)
             hooks.afterRow(++done);
     }
+    return std::nullopt;
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 #include "reminders/sms_gateway.h"
 
@@ -45,7 +46,9 @@ QString UpdateOutboxText(const OutboxRow& loaded, const QString& phone, const QS
 // those where edited differs from loaded, under the same rule.
 QString StoreOutboxEdits(const OutboxRow& loaded, const OutboxRow& edited);
 QString DeleteOutboxRow(qint64 id, TDataModule5* dm = nullptr);
-// A message the gateway answered for: its state, message and no tick.
+// A message the gateway answered for: its state, message and no tick. The
+// message is paid for, so another counter's long write is waited out as a
+// write after a payment is (LockWait::AfterPayment).
 QString RecordSendResult(qint64 id, qint64 strle, const QString& errmsg, TDataModule5* dm = nullptr);
 
 // --- the sending run ---------------------------------------------------------------
@@ -78,10 +81,23 @@ struct OutboxRunHooks {
     std::function<void(SmsFailure)> callFailed; // a call failed: the row is ticked again
     std::function<void(const QString&)> storeFailed;  // a statement failed
 };
+// A message the gateway accepted whose answer could not be recorded: its row
+// still holds the claim, unticked, and must not be sent again.
+struct UnrecordedAnswer {
+    OutboxClaim claim;
+    qint64 strle = 0;
+    QString errmsg;  // the answer's message
+    QString error;   // why it was not recorded
+};
+// What the operator is told about it.
+QString UnrecordedAnswerText(const UnrecordedAnswer& u);
+
 // Sends the ticked rows among ids, in their order: each row is claimed, sent,
-// and its answer recorded and committed before the next.
-void SendOutboxRows(const QList<qint64>& ids, const SmsGatewayClient& client, const SmsGatewayAccount& account,
-                    const OutboxRunHooks& hooks, TDataModule5* dm = nullptr);
+// and its answer recorded and committed before the next. An answer that
+// cannot be recorded stops the run: it is returned, and no later row is sent.
+std::optional<UnrecordedAnswer> SendOutboxRows(const QList<qint64>& ids, const SmsGatewayClient& client,
+                                               const SmsGatewayAccount& account, const OutboxRunHooks& hooks,
+                                               TDataModule5* dm = nullptr);
 
 // sms_pz into SmsUserId, SmsPassword, SmsBizType; an absent row keeps them.
 void LoadSmsAccount(TDataModule5* dm = nullptr);

@@ -604,8 +604,11 @@ void TFrmSendSMS::bsSkinXFormButton4Click()
     hooks.afterRow = [this](int done) { bsSkinGauge1->setValue(done); };
     hooks.callFailed = [this](SmsFailure f) { showGatewayFailure(f); };
     hooks.storeFailed = [this](const QString& error) { failed(error); };
-    SendOutboxRows(ids, makeClient(), SmsGatewayAccount::current(), hooks);
-    ShowMessage(this, QStringLiteral("提示"), QStringLiteral("发送完成！"));
+    const std::optional<UnrecordedAnswer> lost = SendOutboxRows(ids, makeClient(), SmsGatewayAccount::current(), hooks);
+    if (lost)
+        ShowMessage(this, QStringLiteral("错误"), UnrecordedAnswerText(*lost), PromptIcon::Information);
+    else
+        ShowMessage(this, QStringLiteral("提示"), QStringLiteral("发送完成！"));
     for (QPushButton* b : locked)
         b->setEnabled(true);
     bsSkinGauge1->hide();

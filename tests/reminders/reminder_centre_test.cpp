@@ -601,3 +601,27 @@ TEST_F(DailyPopupTest, OnlyAClickWritesTheSwitch)
     p.bsSkinCheckRadioBox8->click();
     EXPECT_EQ(scalar(QStringLiteral("SELECT mrtx FROM mrtx")).toInt(), 1);
 }
+
+// A click while another counter holds the write lock past the busy timeout:
+// the tick goes back to what is stored and the operator is told.
+TEST_F(DailyPopupTest, AClickThatIsNotStoredGivesTheTickBack)
+{
+    exec(QStringLiteral("INSERT INTO mrtx (mrtx) VALUES (1)"));
+    TFrmMRTX p;
+    shortenBusyTimeout(100);
+    {
+        const auto lock = holdWriteLockAsAnotherCounter();
+        p.bsSkinCheckRadioBox8->click();
+        EXPECT_TRUE(p.bsSkinCheckRadioBox8->isChecked());
+        ASSERT_EQ(prompt.shown.size(), 1);
+        EXPECT_EQ(prompt.shown[0].title, QStringLiteral("错误"));
+        EXPECT_TRUE(prompt.shown[0].text.startsWith(QStringLiteral("操作失败，数据未保存：database is locked")))
+            << prompt.shown[0].text.toStdString();
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT mrtx FROM mrtx")).toInt(), 1);
+    prompt.clear();
+    p.bsSkinCheckRadioBox8->click();
+    EXPECT_FALSE(p.bsSkinCheckRadioBox8->isChecked());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT mrtx FROM mrtx")).toInt(), 0);
+    EXPECT_TRUE(prompt.shown.isEmpty());
+}

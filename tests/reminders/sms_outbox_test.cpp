@@ -15,6 +15,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <optional>
 
 #include "app/network_presence.h"
 #include "data/data_module.h"
@@ -589,5 +590,84 @@ TEST_F(SmsOutboxTest, ATickChangedInTheGridIsStoredBeforeOtherWrites)
         p.press();
         EXPECT_EQ(cell(a, "ifsend").toInt(), 0) << p.what;
         EXPECT_EQ(shown(a, OutboxModel::Tick, Qt::CheckStateRole).toInt(), Qt::Unchecked) << p.what;
+    }
+}
+
+// Another counter takes the write lock while the gateway answers this
+// counter's first message and keeps it past the busy timeout. The answer is
+// paid for: it is recorded once the lock is free, or, when the lock outlasts
+// the wait after a payment, the run stops and names the message.
+TEST_F(SmsOutboxTest, AGatewaysAnswerIsNeverLost)
+{
+    const QString base = server.baseUrl();
+    form->makeClient = [base] {
+        return SmsGatewayClient(base, QStringLiteral("0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0"), 10000);
+    };
+    struct Restore {
+        int wait = AfterPaymentWaitMs;
+        ~Restore() { AfterPaymentWaitMs = wait; }
+    } restore;
+    const struct {
+        const char* what;
+        int waitMs;  // AfterPaymentWaitMs
+        int holdMs;  // the other counter's write
+        bool recorded;
+    } cases[] = {
+        {"the write ends within the wait", 10000, 700, true},
+        {"the write outlasts the wait", 200, 1000, false},
+    };
+    for (const auto& c : cases) {
+        exec(QStringLiteral("DELETE FROM sms_temp"));
+        const qint64 a = row(QStringLiteral("13800000001"), QStringLiteral("甲"));
+        const qint64 b = row(QStringLiteral("13800000002"), QStringLiteral("乙"));
+        form->bsSkinXFormButton9Click();
+        const int requestsBefore = server.requestCount(kSend);
+        server.script(kSend, {SendAnswer("0").after(300), SendAnswer("0")});
+        AfterPaymentWaitMs = c.waitMs;
+        shortenBusyTimeout(100);
+        prompt.clear();
+
+        std::optional<WriteLockHolder> other;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!other && server.requestCount(kSend) > requestsBefore)
+                other.emplace(dm->DatabasePath(), c.holdMs);
+        });
+        watch.start(5);
+        form->bsSkinXFormButton4Click();
+        watch.stop();
+        ASSERT_TRUE(other.has_value()) << c.what;
+
+        if (c.recorded) {
+            EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("发送完成！")}) << c.what;
+            EXPECT_EQ(server.requestCount(kSend) - requestsBefore, 2) << c.what;
+            for (qint64 id : {a, b}) {
+                EXPECT_EQ(cell(id, "strle").toLongLong(), 0) << c.what;
+                EXPECT_EQ(cell(id, "errmsg").toString(), QStringLiteral("调用成功")) << c.what;
+                EXPECT_EQ(cell(id, "ifsend").toInt(), 0) << c.what;
+            }
+        } else {
+            // Sent and not recorded: the row keeps its claim, so it is not sent
+            // again unless ticked; the operator is told which message it is and
+            // that it went out. The next row is left for a later run.
+            EXPECT_EQ(server.requestCount(kSend) - requestsBefore, 1) << c.what;
+            ASSERT_EQ(prompt.shown.size(), 1) << prompt.texts().join(QLatin1Char('|')).toStdString();
+            const QString text = prompt.shown[0].text;
+            EXPECT_EQ(prompt.shown[0].title, QStringLiteral("错误"));
+            EXPECT_TRUE(text.startsWith(QStringLiteral("短信已由网关接收，但网关应答未能保存：database is locked")))
+                << text.toStdString();
+            for (const QString& part : {QStringLiteral("会员手机：13800000001"), QStringLiteral("发送内容：甲"),
+                                        QStringLiteral("网关应答：0 调用成功"), cell(a, "errmsg").toString(),
+                                        QStringLiteral("请勿再次勾选发送"), QStringLiteral("发送已停止")})
+                EXPECT_TRUE(text.contains(part)) << part.toStdString();
+            EXPECT_EQ(cell(a, "strle").toLongLong(), 99);
+            EXPECT_EQ(cell(a, "ifsend").toInt(), 0);
+            EXPECT_TRUE(cell(a, "errmsg").toString().startsWith(OutboxClaimText()));
+            EXPECT_EQ(cell(b, "strle").toLongLong(), 99);
+            EXPECT_EQ(cell(b, "ifsend").toInt(), 1);
+            EXPECT_FALSE(form->Running());
+            EXPECT_TRUE(form->bsSkinXFormButton4->isEnabled());
+            EXPECT_TRUE(form->bsSkinGauge1->isHidden());
+        }
     }
 }

@@ -148,6 +148,11 @@ std::unique_ptr<AnotherCounterWriteLock> DbTest::holdWriteLockAsAnotherCounter()
     return lock;
 }
 
+void DbTest::shortenBusyTimeout(int ms)
+{
+    EXPECT_TRUE(dm->ExecSql(QStringLiteral("PRAGMA busy_timeout = %1").arg(ms)));
+}
+
 WriteLockHolder::WriteLockHolder(const QString& dbPath, int holdMs, const QString& text)
 {
     auto taken = std::make_shared<std::promise<bool>>();

@@ -59,6 +59,10 @@ protected:
     bool execAsAnotherCounter(const QString& sql);
     // Holds the file's write lock as another counter would, until destroyed.
     std::unique_ptr<AnotherCounterWriteLock> holdWriteLockAsAnotherCounter();
+    // This counter gives up on another counter's write lock after ms instead of
+    // the program's 5 s, so that a write outlasting it is tested quickly. A
+    // transaction that waits after a payment sets the program's timeout back.
+    void shortenBusyTimeout(int ms);
 
     QString programDir() const { return m_dir.path() + QLatin1Char('/'); }
 
