@@ -23,22 +23,6 @@ int ExecOnRow(const QString& sql, const QVariantList& values, const QString& wha
 }
 
 namespace {
-bool isNumber(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool isIntegerType(const QVariant& v)
 {
     switch (v.typeId()) {
@@ -51,6 +35,11 @@ bool isIntegerType(const QVariant& v)
     default:
         return false;
     }
+}
+
+bool isNumber(const QVariant& v)
+{
+    return isIntegerType(v) || v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
 }
 
 QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
