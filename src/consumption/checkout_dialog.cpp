@@ -408,7 +408,7 @@ void TFrmADDHYXF::Action2Execute()
         const QString balance = plan.enableStoredValue ? (plan.balanceText.trimmed().isEmpty() ? QStringLiteral("0")
                                                                                                : plan.balanceText)
                                                        : QString();
-        if (!RunPaymentDialog(this, plan.dueText, balance))
+        if (!RunPaymentDialog(this, plan.dueText, balance, in.cardNo))
             return;  // not paid: nothing written, the basket stays
         payment = PaymentValues::fromShared();
     } else if (plan.askSplit) {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
@@ -206,6 +207,64 @@ TEST_F(CheckoutFormTest, RuleRefusalComesBeforeThePayment)
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("积分规则设置错误，请先设置积分规则！")});
     EXPECT_EQ(count(QStringLiteral("xfxx")), 0);
+}
+
+// Another counter recharges or spends the stored-value card between the lookup
+// and the payment: "确定(F5)" of the payment dialog judges the card by the
+// balance stored then, not by the 80 the checkout read.
+TEST_F(CheckoutFormTest, PaymentDialogJudgesTheCardByItsBalanceStoredNow)
+{
+    setSwitch(QStringLiteral("xssfct"), 1);
+    struct Case {
+        const char* name;
+        const char* balanceNow;
+        std::function<void(QWidget*)> pay;  // the payment dialog opened on "联合付款" with 80 on the card
+        QStringList texts;
+        const char* balanceAfter;
+        int consumptions;
+    };
+    const Case cases[] = {
+        {"recharged from 80 to 280", "280",
+         [](QWidget* pay) { QTest::mouseClick(Child<QRadioButton>(pay, "bsSkinCheckRadioBox4"), Qt::LeftButton); },
+         {QStringLiteral("储值卡付款99.75是否确定？")}, "180.25", 1},
+        {"spent from 80 to 50", "50",
+         [](QWidget* pay) { QTest::keyClicks(Child<QLineEdit>(pay, "bsSkinCurrencyEdit1"), QStringLiteral("19.75")); },
+         {QStringLiteral("是否确定联合结账？"), QStringLiteral("储值卡余额不足！")}, "50", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("DELETE FROM xfxx"));
+        exec(QStringLiteral("UPDATE hyxx SET knje = 80 WHERE hykh = 'B002'"));
+        exec(QStringLiteral("UPDATE hyczk SET dqje = 80 WHERE hykh = 'B002'"));
+        page->CxHuiyuanXinXi(fixture::kStoredCardKind1);
+        bool paymentStayedOpen = false;
+        WorkModal([&](QWidget* d) {
+            addByKeys(d, fixture::kCola, QStringLiteral("30"));  // 30 x 3.5 x 0.95 = 99.75
+            prompt.clear();
+            WorkModal([&](QWidget* pay) {
+                const QString knje = QString::fromLatin1(c.balanceNow);
+                EXPECT_TRUE(execAsAnotherCounter(QStringLiteral("UPDATE hyxx SET knje = %1 WHERE hykh = 'B002'").arg(knje)));
+                EXPECT_TRUE(execAsAnotherCounter(QStringLiteral("UPDATE hyczk SET dqje = %1 WHERE hykh = 'B002'").arg(knje)));
+                c.pay(pay);
+                QTest::keyClick(pay, Qt::Key_F5);
+                paymentStayedOpen = pay->isVisible();
+                if (paymentStayedOpen)
+                    QTest::keyClick(pay, Qt::Key_F4);
+            });
+            QTest::keyClick(d, Qt::Key_F5);
+            if (d->isVisible())
+                QTest::keyClick(d, Qt::Key_F4);
+        });
+        Child<QPushButton>(page, "Button7")->click();
+        EXPECT_EQ(prompt.texts(), c.texts);
+        EXPECT_EQ(paymentStayedOpen, c.consumptions == 0);
+        ASSERT_EQ(count(QStringLiteral("xfxx")), c.consumptions);
+        if (c.consumptions)
+            EXPECT_EQ(money(QStringLiteral("SELECT czk FROM xfxx")), Money::parse(QStringLiteral("99.75")));
+        const Money after = Money::parse(QString::fromLatin1(c.balanceAfter));
+        EXPECT_EQ(money(QStringLiteral("SELECT knje FROM hyxx WHERE hykh = 'B002'")), after);
+        EXPECT_EQ(money(QStringLiteral("SELECT dqje FROM hyczk WHERE hykh = 'B002'")), after);
+    }
 }
 
 }  // namespace
