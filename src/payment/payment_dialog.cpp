@@ -66,7 +66,7 @@ TFrmSFCT::TFrmSFCT(QWidget* owner) : QDialog(owner)
     sl->setContentsMargins(0, 0, 0, 0);
     bsSkinNumericEdit3 = new QLineEdit(single);
     bsSkinNumericEdit3->setObjectName(QStringLiteral("bsSkinNumericEdit3"));
-    MakeNumberField(bsSkinNumericEdit3, true);
+    MakeMoneyField(bsSkinNumericEdit3);
     bsSkinNumericEdit3->setFont(big);
     bsSkinStdLabel6 = new QLabel(QStringLiteral("0.00"), single);
     bsSkinStdLabel6->setObjectName(QStringLiteral("bsSkinStdLabel6"));
@@ -86,7 +86,7 @@ TFrmSFCT::TFrmSFCT(QWidget* owner) : QDialog(owner)
     auto makePart = [&](QLineEdit*& e, const char* name, const QString& cap, int row) {
         e = new QLineEdit(bsSkinPanel1);
         e->setObjectName(QLatin1String(name));
-        MakeNumberField(e, true);
+        MakeMoneyField(e);
         pl->addWidget(CaptionLabel(cap, bsSkinPanel1), row, 0);
         pl->addWidget(e, row, 1);
         connect(e, &QLineEdit::textChanged, this, &TFrmSFCT::PaymentChanged);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,7 +13,10 @@
 #include <QTest>
 #include <functional>
 
+#include "app/ini_file.h"
+#include "app/receipt_settings.h"
 #include "app/shared_values.h"
+#include "consumption/receipt.h"
 #include "consumption_page_fixture.h"
 #include "modal.h"
 
@@ -264,6 +268,70 @@ TEST_F(CheckoutFormTest, PaymentDialogJudgesTheCardByItsBalanceStoredNow)
         const Money after = Money::parse(QString::fromLatin1(c.balanceAfter));
         EXPECT_EQ(money(QStringLiteral("SELECT knje FROM hyxx WHERE hykh = 'B002'")), after);
         EXPECT_EQ(money(QStringLiteral("SELECT dqje FROM hyczk WHERE hykh = 'B002'")), after);
+    }
+}
+
+// A basket total up to the money range passes whole through the amount, the
+// payment dialog, the stored consumption and the receipt.
+TEST_F(CheckoutFormTest, EveryTotalTheBasketAllowsIsSettledExactly)
+{
+    setSwitch(QStringLiteral("xssfct"), 1);
+    const QString device = programDir() + QStringLiteral("receipt.out");
+    IniFile install(programDir() + QStringLiteral("huiyuan.ini"));
+    install.setValue(QStringLiteral("receipt"), QStringLiteral("device"), device);
+    ASSERT_TRUE(install.save());
+    ReceiptSettings receipt;
+    receipt.printByDefault = QStringLiteral("Y");
+    receipt.mode = QStringLiteral("0");
+    receipt.copies = QStringLiteral("1");
+    ASSERT_TRUE(receipt.save(programDir()));
+    exec(QStringLiteral("INSERT INTO sp (id, spmc, dj, sl, dzl, tcje, tclb) VALUES "
+                        "('HALF', '半价件', 5000000000.0001, 100, 1, 0, 1), ('BIG', '大件', 9999999999.9999, 100, 1, 0, 1)"));
+    struct Case {
+        const char* goods;
+        const char* quantity;
+        const char* total;
+    };
+    const Case cases[] = {
+        {"HALF", "2", "10000000000.0002"},
+        {"BIG", "9", "89999999999.9991"},
+    };
+    for (const Case& c : cases) {
+        const QString total = QString::fromLatin1(c.total);
+        SCOPED_TRACE(c.total);
+        QFile::remove(device);
+        exec(QStringLiteral("DELETE FROM xfxx"));
+        exec(QStringLiteral("UPDATE hyxx SET hyje = 200, hyjf = 50 WHERE hykh = 'A001'"));
+        page->CxHuiyuanXinXi(fixture::kDiscountCard);
+        QString amount, tendered;
+        WorkModal([&](QWidget* d) {
+            addByKeys(d, QString::fromLatin1(c.goods), QString::fromLatin1(c.quantity));
+            amount = Child<QLineEdit>(d, "bsSkinCalcCurrencyEdit1")->text();
+            prompt.clear();
+            WorkModal([&](QWidget* pay) {
+                tendered = Child<QLineEdit>(pay, "bsSkinNumericEdit3")->text();
+                QTest::keyClick(pay, Qt::Key_F5);
+                if (pay->isVisible())
+                    QTest::keyClick(pay, Qt::Key_F4);
+            });
+            QTest::keyClick(d, Qt::Key_F5);
+            if (d->isVisible())
+                QTest::keyClick(d, Qt::Key_F4);
+        });
+        Child<QPushButton>(page, "Button7")->click();
+        EXPECT_EQ(amount, total);
+        EXPECT_EQ(tendered, total);
+        EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("现金付款") + total + QStringLiteral("是否确定？")});
+        ASSERT_EQ(count(QStringLiteral("xfxx")), 1);
+        EXPECT_EQ(money(QStringLiteral("SELECT xfje FROM xfxx")), Money::parse(total));
+        EXPECT_EQ(money(QStringLiteral("SELECT xj FROM xfxx")), Money::parse(total));
+        EXPECT_EQ(money(QStringLiteral("SELECT hyje FROM hyxx WHERE hykh = 'A001'")),
+                  Money::parse(total) + Money::parse(QStringLiteral("200")));
+        QFile out(device);
+        ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+        const QByteArray bytes = out.readAll();
+        EXPECT_TRUE(bytes.contains(ToGb18030(QStringLiteral("消费1项，合计：") + total + QStringLiteral("元\r\n"))));
+        EXPECT_TRUE(bytes.contains(ToGb18030(QStringLiteral("实收金额:") + total + QStringLiteral("元\r\n"))));
     }
 }
 
