@@ -142,7 +142,7 @@ TFrmADDHYXF::TFrmADDHYXF(QWidget* owner) : ScratchListDialog(owner, ClearBasket)
     auto* payBox = MakeConsumptionEntryBox(this, {m_consumptionStack, bsSkinCalcCurrencyEdit1, bsSkinComboBox1,
                                                   bsSkinDateEdit2, Edit1, bsSkinButton1, bsSkinCheckRadioBox4,
                                                   bsSkinExPanel1, Memo1, bsSkinButton2, bsSkinButton3});
-    MakeNumberField(bsSkinCalcCurrencyEdit1, true);
+    MakeMoneyField(bsSkinCalcCurrencyEdit1);
     bsSkinDateEdit2->setDate(Today());
     root->addWidget(payBox);
 
@@ -408,7 +408,7 @@ void TFrmADDHYXF::Action2Execute()
         const QString balance = plan.enableStoredValue ? (plan.balanceText.trimmed().isEmpty() ? QStringLiteral("0")
                                                                                                : plan.balanceText)
                                                        : QString();
-        if (!RunPaymentDialog(this, plan.dueText, balance))
+        if (!RunPaymentDialog(this, plan.dueText, balance, in.cardNo))
             return;  // not paid: nothing written, the basket stays
         payment = PaymentValues::fromShared();
     } else if (plan.askSplit) {

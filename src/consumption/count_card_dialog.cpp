@@ -167,7 +167,15 @@ void TFrmADDHYXF_CS::Action2Execute()
         return;
     }
     const int uses = bsSkinSpinEdit2->value();
-    if (Money::fromUnits(std::int64_t(uses) * 10000) > Money::parse(bsSkinStdLabel6->text().trimmed())) {
+    // Against the uses stored now: another counter may have recharged or used the
+    // card since bsSkinStdLabel6 was filled. A member gone (or a stored value out
+    // of range) is refused by the write with its own text.
+    std::optional<Money> left;
+    try {
+        left = RemainingUses(bsSkinStdLabel29->text());
+    } catch (const MoneyRangeError&) {
+    }
+    if (left && Money::fromUnits(std::int64_t(uses) * 10000) > *left) {
         ShowMessage(this, QStringLiteral("提示"), kTooManyUses);
         return;
     }

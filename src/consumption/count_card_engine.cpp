@@ -12,6 +12,14 @@
 #include "data/row_write.h"
 #include "members/card_state.h"
 
+std::optional<Money> RemainingUses(const QString& cardNo)
+{
+    const auto left = ReadFirstRow(QStringLiteral("SELECT knje FROM hyxx WHERE hykh = ?"), {cardNo.trimmed()});
+    if (!left)
+        return std::nullopt;
+    return Money::fromVariant(left->at(0));
+}
+
 CountCardResult CountCardEngine::commit(const CountCardInput& in) const
 {
     CountCardResult r;
@@ -35,9 +43,7 @@ CountCardResult CountCardEngine::commit(const CountCardInput& in) const
             return refuse(kCountCardUnusable);
         if (!ReadFirstRow(QStringLiteral("SELECT 1 FROM sp WHERE id = ?"), {in.goodsId.trimmed()}, true))
             return refuse(GoodsGoneText(in.goodsId, in.goodsName));
-        QSqlQuery left = ReadBound(QStringLiteral("SELECT knje FROM hyxx WHERE hykh = ?"), {card});
-        const Money remaining = left.next() ? Money::fromVariant(left.value(0)) : Money();
-        left.finish();
+        const Money remaining = RemainingUses(card).value_or(Money());
         if (uses > remaining)
             return refuse(kTooManyUses);
         const QString id = NewConsumptionId();

@@ -5,6 +5,7 @@
 // hyczk.dqje and writes the one goods line. No payment, points, cumulative
 // amount, stock, level or receipt. No widgets.
 #include <QString>
+#include <optional>
 
 #include "data/formats.h"
 
@@ -28,6 +29,12 @@ struct CountCardResult {
 inline const QString kTooManyUses = QStringLiteral("消费次数超出剩余次数！");
 // The refusal when the card was made unusable (reported lost, expired).
 inline const QString kCountCardUnusable = QStringLiteral("该卡会员不可用，不能消费！");
+
+// The uses left on the card as stored now (hyxx.knje); nullopt when no member
+// holds the card; throws MoneyRangeError for a stored value out of range. The
+// dialog checks the uses asked for against these, not against the uses it
+// showed: another counter may have recharged or used the card since.
+std::optional<Money> RemainingUses(const QString& cardNo);
 
 class CountCardEngine {
 public:

@@ -207,8 +207,7 @@ void TFrmDHSP::bsSkinButton1Click()
         bsSkinPanel1->hide();
         return;
     }
-    const ExchangeOutcome o =
-        ChangeExchangeQuantity(bsSkinStdLabel15->text(), id, bsSkinSpinEdit1->value(), ExchangePoints);
+    const ExchangeOutcome o = ChangeExchangeQuantity(bsSkinStdLabel15->text(), id, bsSkinSpinEdit1->value());
     if (!o.ok) {
         showOutcome(this, o);
         return;
@@ -419,7 +418,7 @@ void TFrmXZDHSP::Action2Execute()
 
 void TFrmXZDHSP::Action3Execute()
 {
-    const ExchangeOutcome o = SaveExchange(bsSkinStdLabel13->text(), Labelzkl->text());
+    const ExchangeOutcome o = SaveExchange(bsSkinStdLabel13->text());
     if (!o.ok) {
         showOutcome(this, o);
         return;

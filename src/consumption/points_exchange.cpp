@@ -76,12 +76,6 @@ void addStock(const QString& spid, Money delta)
         DataModule5->Exec(QStringLiteral("UPDATE dhsp SET sl = ? WHERE id = ?"), {(*stock + delta).toDouble(), spid});
 }
 
-Money shown(const QString& text)
-{
-    bool ok = false;
-    const Money m = Money::parse(text.trimmed(), &ok);
-    return ok ? m : Money();
-}
 }  // namespace
 
 QList<ExchangeRecord> ExchangeRecords(const QString& cardNo)
@@ -154,7 +148,7 @@ void RemovePickedExchange(qint64 lineId)
     t.commit();
 }
 
-ExchangeOutcome SaveExchange(const QString& cardNo, const QString& shownPoints)
+ExchangeOutcome SaveExchange(const QString& cardNo)
 {
     const QString card = cardNo.trimmed();
     try {
@@ -165,8 +159,10 @@ ExchangeOutcome SaveExchange(const QString& cardNo, const QString& shownPoints)
         Money total;
         for (const PickedExchangeLine& l : lines)
             total += l.hjje;
+        // The points as stored now, not as the dialog showed them: another counter
+        // may have credited or spent points since.
         const Money now = memberPoints(card);
-        if (shown(shownPoints) < total || now < total)
+        if (now < total)
             return refused(QStringLiteral("提示"), kBeyondPoints);
         const QString today = DateText(Today());
         for (const PickedExchangeLine& l : lines) {
@@ -197,8 +193,7 @@ ExchangeOutcome SaveExchange(const QString& cardNo, const QString& shownPoints)
     }
 }
 
-ExchangeOutcome ChangeExchangeQuantity(const QString& cardNo, qint64 recordId, int newQuantity,
-                                       const QString& shownPoints)
+ExchangeOutcome ChangeExchangeQuantity(const QString& cardNo, qint64 recordId, int newQuantity)
 {
     const QString card = cardNo.trimmed();
     try {
@@ -222,7 +217,7 @@ ExchangeOutcome ChangeExchangeQuantity(const QString& cardNo, qint64 recordId, i
         const Money perPiece = points.dividedBy(oldQ);
         if (newQ > oldQ) {
             const Money extra = perPiece.times(newQ - oldQ);
-            if (shown(shownPoints) < extra || now < extra)
+            if (now < extra)
                 return refused(QStringLiteral("提示"), QStringLiteral("修改后的积分大于所有积分,不能兑换！"));
         }
         const std::optional<Money> stock = stockOf(spid);

@@ -52,17 +52,16 @@ struct ExchangeOutcome {
 // transaction: a member deleted meanwhile ("会员“…”已不存在") or an unusable card
 // (kExchangeUnusable) refuses (title "提示") with nothing written.
 //
-// Saves the picked lines as records of cardNo: refused when the points the
-// picker shows (shownPoints) or the member's points now are below the total
+// Saves the picked lines as records of cardNo: refused when the member's points
+// now (not the points the dialog showed) are below the total
 // ("兑换商品超出现有积分，不能兑换！"), when exchange goods were deleted or
 // recoded since they were picked ("兑换商品“<code> <name>”已不存在"), or a goods'
 // stock is below what was picked; otherwise each record, its stock, and the
 // points less the total.
-ExchangeOutcome SaveExchange(const QString& cardNo, const QString& shownPoints);
+ExchangeOutcome SaveExchange(const QString& cardNo);
 // Sets a record's quantity, taking or giving back the difference in points
-// (at the record's points per piece) and in stock. shownPoints: the points the
-// dialog shows (a rise beyond them is refused as beyond the member's points).
-ExchangeOutcome ChangeExchangeQuantity(const QString& cardNo, qint64 recordId, int newQuantity,
-                                       const QString& shownPoints);
+// (at the record's points per piece) and in stock. A rise beyond the member's
+// points now is refused ("修改后的积分大于所有积分,不能兑换！").
+ExchangeOutcome ChangeExchangeQuantity(const QString& cardNo, qint64 recordId, int newQuantity);
 // Deletes a record, giving back its points and its stock (when its goods exist).
 ExchangeOutcome DeleteExchangeRecord(const QString& cardNo, qint64 recordId);

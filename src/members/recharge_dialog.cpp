@@ -44,7 +44,7 @@ TFrmHYKCZ::TFrmHYKCZ(QWidget* owner, const QString& cardNo) : QDialog(owner)
     lblCreditCaption->setObjectName(QStringLiteral("lblCreditCaption"));
     bsSkinNumericEdit4 = new QLineEdit(QStringLiteral("0"), this);
     bsSkinNumericEdit4->setObjectName(QStringLiteral("bsSkinNumericEdit4"));
-    MakeNumberField(bsSkinNumericEdit4, true);
+    MakeMoneyField(bsSkinNumericEdit4);
     edtRemark = new QLineEdit(this);
     edtRemark->setObjectName(QStringLiteral("edtRemark"));
     lblHint = new QLabel(this);

@@ -1,6 +1,7 @@
 #include "payment/payment.h"
 
 #include "app/shared_values.h"
+#include "data/data_module.h"
 
 Money PaymentValues::columnCash(Money due) const
 {
@@ -39,6 +40,18 @@ PaymentValues PaymentValues::none()
     p.confirmed = true;
     p.method = QStringLiteral("0");
     return p;
+}
+
+std::optional<Money> StoredCardBalance(const QString& cardNo)
+{
+    const QVariant knje = DataModule5->Scalar(QStringLiteral("SELECT knje FROM hyxx WHERE hykh = ?"), {cardNo.trimmed()});
+    if (!knje.isValid())
+        return std::nullopt;
+    try {
+        return Money::fromVariant(knje);
+    } catch (const MoneyRangeError&) {
+        return std::nullopt;
+    }
 }
 
 PaymentColumns CheckoutPaymentColumns(const QString& cardType, const std::optional<PaymentValues>& paid,

@@ -23,6 +23,10 @@ struct PaymentValues {
     static PaymentValues none();
 };
 
+// The stored-value balance of the card as stored now (hyxx.knje); nullopt when
+// no member holds the card or the stored value cannot be read as money.
+std::optional<Money> StoredCardBalance(const QString& cardNo);
+
 // The payment columns of a checkout's xfxx row (xj cash, czk stored-value card, xyk
 // credit card, djq voucher) and the stored-value part S taken from the card's balance.
 struct PaymentColumns {

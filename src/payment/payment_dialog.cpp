@@ -14,6 +14,7 @@
 
 #include "app/prompt.h"
 #include "app/shared_values.h"
+#include "payment/payment.h"
 #include "payment/payment_rules.h"
 #include "widgets/form_helpers.h"
 #include "widgets/number_fields.h"
@@ -65,7 +66,7 @@ TFrmSFCT::TFrmSFCT(QWidget* owner) : QDialog(owner)
     sl->setContentsMargins(0, 0, 0, 0);
     bsSkinNumericEdit3 = new QLineEdit(single);
     bsSkinNumericEdit3->setObjectName(QStringLiteral("bsSkinNumericEdit3"));
-    MakeNumberField(bsSkinNumericEdit3, true);
+    MakeMoneyField(bsSkinNumericEdit3);
     bsSkinNumericEdit3->setFont(big);
     bsSkinStdLabel6 = new QLabel(QStringLiteral("0.00"), single);
     bsSkinStdLabel6->setObjectName(QStringLiteral("bsSkinStdLabel6"));
@@ -85,7 +86,7 @@ TFrmSFCT::TFrmSFCT(QWidget* owner) : QDialog(owner)
     auto makePart = [&](QLineEdit*& e, const char* name, const QString& cap, int row) {
         e = new QLineEdit(bsSkinPanel1);
         e->setObjectName(QLatin1String(name));
-        MakeNumberField(e, true);
+        MakeMoneyField(e);
         pl->addWidget(CaptionLabel(cap, bsSkinPanel1), row, 0);
         pl->addWidget(e, row, 1);
         connect(e, &QLineEdit::textChanged, this, &TFrmSFCT::PaymentChanged);
@@ -134,6 +135,21 @@ TFrmSFCT::TFrmSFCT(QWidget* owner) : QDialog(owner)
 }
 
 bool TFrmSFCT::storedEnabled() const { return bsSkinCheckRadioBox4->isEnabled(); }
+
+// The balance the card holds now: another counter may have recharged or spent
+// it since the checkout read czkje. False when there is nothing to check here
+// (no stored-value card, or no member holds it any more: the checkout refuses
+// that itself); the checkout checks the balance again when it writes.
+bool TFrmSFCT::storedBalanceNow(QString* balanceText) const
+{
+    if (!storedEnabled() || StoredCardNo.trimmed().isEmpty())
+        return false;
+    const std::optional<Money> balance = StoredCardBalance(StoredCardNo);
+    if (!balance)
+        return false;
+    *balanceText = balance->toString();
+    return true;
+}
 
 QString TFrmSFCT::selectedCode() const
 {
@@ -187,8 +203,10 @@ void TFrmSFCT::bsSkinButton1Click()
     ChangeAmount = bsSkinStdLabel6->text().trimmed();
     const QString code = selectedCode();
     const QString due = bsSkinStdLabel2->text();
+    QString balance;
+    const bool checkBalance = storedBalanceNow(&balance);
     if (code != PayCode::Combined) {
-        const PaymentStep step = CheckSinglePayment(code, due.trimmed(), ChangeAmount, storedEnabled(), czkje->text());
+        const PaymentStep step = CheckSinglePayment(code, due.trimmed(), ChangeAmount, checkBalance, balance);
         if (step.kind == PaymentStep::Refuse) {
             ShowMessage(this, step.title, step.text);
             return;
@@ -206,7 +224,7 @@ void TFrmSFCT::bsSkinButton1Click()
         return;
     const PaymentParts parts{bsSkinCurrencyEdit1->text(), bsSkinCurrencyEdit2->text(), bsSkinCurrencyEdit3->text(),
                              bsSkinCurrencyEdit4->text()};
-    const PaymentStep step = CheckCombinedPayment(parts, due, storedEnabled(), czkje->text());
+    const PaymentStep step = CheckCombinedPayment(parts, due, checkBalance, balance);
     if (step.kind == PaymentStep::Refuse) {
         ShowMessage(this, step.title, step.text);
         return;
@@ -246,7 +264,8 @@ void TFrmSFCT::keyPressEvent(QKeyEvent* e)
     }
 }
 
-bool RunPaymentDialog(QWidget* parent, const QString& amountDue, const QString& storedBalance)
+bool RunPaymentDialog(QWidget* parent, const QString& amountDue, const QString& storedBalance,
+                      const QString& storedCardNo)
 {
     PayConfirmed = false;
     TFrmSFCT dlg(parent);
@@ -256,6 +275,7 @@ bool RunPaymentDialog(QWidget* parent, const QString& amountDue, const QString& 
         dlg.czkje->setText(storedBalance);
         dlg.bsSkinCheckRadioBox4->setEnabled(true);
         dlg.bsSkinCurrencyEdit2->setEnabled(true);
+        dlg.StoredCardNo = storedCardNo;
     }
     dlg.exec();
     return PayConfirmed;

@@ -34,6 +34,10 @@ public:
     QPushButton* bsSkinButton1 = nullptr;   // 确定(F5)
     QPushButton* bsSkinButton2 = nullptr;   // 取消(F4)
 
+    // The stored-value card that pays (checkout only): "确定(F5)" checks the
+    // stored-value part against its balance as stored then, not czkje.
+    QString StoredCardNo;
+
 public slots:
     void FormShow();
     void bsSkinButton1Click();  // confirm
@@ -48,6 +52,7 @@ private:
     void selectMethod(const QString& code);
     QString selectedCode() const;
     bool storedEnabled() const;
+    bool storedBalanceNow(QString* balanceText) const;
 
     QButtonGroup* m_group = nullptr;
     QStackedWidget* m_stack = nullptr;
@@ -56,7 +61,9 @@ private:
 
 // What an opener does: resets PayConfirmed, opens the dialog with the amount
 // due (and, for a stored-value member at checkout, the card's balance, which
-// enables "储值卡付款" and the stored-value part), and returns PayConfirmed.
+// enables "储值卡付款" and the stored-value part, and the card whose stored
+// balance the confirmation checks), and returns PayConfirmed.
 // When true, PayMethod, PayCash, PayStoredCard, PayCreditCard, PayVoucher,
 // TenderedAmount and ChangeAmount hold the payment.
-bool RunPaymentDialog(QWidget* parent, const QString& amountDue, const QString& storedBalance = {});
+bool RunPaymentDialog(QWidget* parent, const QString& amountDue, const QString& storedBalance = {},
+                      const QString& storedCardNo = {});

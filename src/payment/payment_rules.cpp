@@ -34,17 +34,17 @@ PaymentStep refuse(const QString& text) { return {PaymentStep::Refuse, QStringLi
 }  // namespace
 
 PaymentStep CheckSinglePayment(const QString& method, const QString& dueText, const QString& changeText,
-                               bool storedEnabled, const QString& balanceText)
+                               bool checkBalance, const QString& balanceText)
 {
     if (Money::parse(changeText) < Money())
         return refuse(QStringLiteral("实收金额不能小于应收金额！"));
     // A card cannot pay more than it holds.
-    if (method == PayCode::Stored && storedEnabled && Money::parse(dueText) > Money::parse(balanceText))
+    if (method == PayCode::Stored && checkBalance && Money::parse(dueText) > Money::parse(balanceText))
         return refuse(QStringLiteral("储值卡余额不足！"));
     return {PaymentStep::Ask, QStringLiteral("系统提示"), PayMethodName(method) + dueText + QStringLiteral("是否确定？")};
 }
 
-PaymentStep CheckCombinedPayment(const PaymentParts& parts, const QString& dueText, bool storedEnabled,
+PaymentStep CheckCombinedPayment(const PaymentParts& parts, const QString& dueText, bool checkBalance,
                                  const QString& balanceText)
 {
     // Every part is read in range and summed checked: a part too large to read
@@ -63,7 +63,7 @@ PaymentStep CheckCombinedPayment(const PaymentParts& parts, const QString& dueTe
     }
     if (sum != Money::parse(dueText))
         return refuse(QStringLiteral("实收金额不等于应收金额！"));
-    if (storedEnabled && Money::parse(parts.stored) > Money::parse(balanceText))
+    if (checkBalance && Money::parse(parts.stored) > Money::parse(balanceText))
         return refuse(QStringLiteral("储值卡余额不足！"));
     return {PaymentStep::Accept, {}, {}};
 }

@@ -34,8 +34,10 @@ struct PaymentStep {
 };
 
 // A single method, at "确定(F5)": refusal (title "错误") or the question to ask.
+// checkBalance: a stored-value card pays, and balanceText is its balance as
+// stored now; the card may not pay more than that.
 PaymentStep CheckSinglePayment(const QString& method, const QString& dueText, const QString& changeText,
-                               bool storedEnabled, const QString& balanceText);
+                               bool checkBalance, const QString& balanceText);
 
 // The parts of a combined payment, as typed.
 struct PaymentParts {
@@ -43,9 +45,9 @@ struct PaymentParts {
 };
 
 // A combined payment, after the operator said yes to "是否确定联合结账？":
-// refusal, or Accept when the parts add up to the due and the stored-value
-// part fits the balance.
-PaymentStep CheckCombinedPayment(const PaymentParts& parts, const QString& dueText, bool storedEnabled,
+// refusal, or Accept when the parts add up to the due and (checkBalance) the
+// stored-value part fits the balance as stored now.
+PaymentStep CheckCombinedPayment(const PaymentParts& parts, const QString& dueText, bool checkBalance,
                                  const QString& balanceText);
 
 // The text a part field hands on: trimmed, "0" when empty.

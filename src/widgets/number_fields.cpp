@@ -158,21 +158,28 @@ private:
     QString m_default;
 };
 
-void install(QLineEdit* edit, FilterMode mode)
+void install(QLineEdit* edit, FilterMode mode, int maxLength = kNumberFieldMaxLength)
 {
     edit->installEventFilter(new KeyFilter(edit, mode));
-    edit->setMaxLength(kNumberFieldMaxLength);
+    edit->setMaxLength(maxLength);
+}
+
+void makeNumberField(QLineEdit* edit, bool decimals, int wholeDigits, int maxLength)
+{
+    install(edit, decimals ? FilterMode::NumberDecimal : FilterMode::Number, maxLength);
+    const QString whole = QStringLiteral("\\d{0,%1}").arg(wholeDigits);
+    const QRegularExpression re(decimals ? whole + QStringLiteral("(\\.\\d{0,4})?") : whole);
+    edit->setValidator(new QRegularExpressionValidator(re, edit));
 }
 
 }  // namespace
 
 void MakeNumberField(QLineEdit* edit, bool decimals)
 {
-    install(edit, decimals ? FilterMode::NumberDecimal : FilterMode::Number);
-    const QString whole = QStringLiteral("\\d{0,%1}").arg(kNumberFieldWholeDigits);
-    const QRegularExpression re(decimals ? whole + QStringLiteral("(\\.\\d{0,4})?") : whole);
-    edit->setValidator(new QRegularExpressionValidator(re, edit));
+    makeNumberField(edit, decimals, kNumberFieldWholeDigits, kNumberFieldMaxLength);
 }
+
+void MakeMoneyField(QLineEdit* edit) { makeNumberField(edit, true, kMoneyFieldWholeDigits, kMoneyFieldMaxLength); }
 
 void DecimalKeyFilter(QLineEdit* edit) { install(edit, FilterMode::Decimal); }
 

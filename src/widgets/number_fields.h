@@ -16,15 +16,26 @@ QString NormalizeDigits(const QString& text);
 // Longest text a number field takes: 10 whole digits, a point and 4 decimals.
 // Such a value, and the sum of a few of them, stays inside the exact money
 // type's range (11 whole digits), so a typed value never has to be refused
-// for its size alone and a sum of payment parts cannot leave the range.
+// for its size alone.
 constexpr int kNumberFieldWholeDigits = 10;
 constexpr int kNumberFieldMaxLength = kNumberFieldWholeDigits + 1 + 4;
+// Longest text of a money field: every value of the exact money type, 11 whole
+// digits, a point and 4 decimals ("99999999999.9999").
+constexpr int kMoneyFieldWholeDigits = 11;
+constexpr int kMoneyFieldMaxLength = kMoneyFieldWholeDigits + 1 + 4;
 
 // Number fields of the checkout and member dialogs: digits, Backspace and
 // (decimal fields) one point; no minus sign. Any other printable key is
 // dropped with a beep. Pasted text and input-method commits pass through the
 // same rule, full-width digits taken as ASCII.
 void MakeNumberField(QLineEdit* edit, bool decimals);
+// A decimal number field that the program fills with an amount it computed (a
+// basket total, an amount due, a balance, a recharge's credit), and the fields
+// typed to match such an amount (the tendered amount and the parts of a
+// payment): it holds any value of the money type whole, where a number field
+// would cut the last digits off. Keys as in a number field; sums and
+// differences made from its value are range-checked where they are used.
+void MakeMoneyField(QLineEdit* edit);
 
 // The settings key filters. Decimal: digits and a point while the whole text
 // holds none (the selection does not count). Digit: digits only. Both refuse

@@ -110,10 +110,9 @@ protected:
     {
         ClearPickedExchange();
         EXPECT_EQ(PickExchangeGoods(QStringLiteral("D01"), 2), QString());
-        const QString shown = money(QStringLiteral("SELECT hyjf FROM hyxx WHERE hykh = ?"), {card}).toString();
         meanwhile();
         const QString before = written(card);
-        const ExchangeOutcome o = SaveExchange(card, shown);
+        const ExchangeOutcome o = SaveExchange(card);
         if (o.ok)
             return {};
         EXPECT_EQ(written(card), before);

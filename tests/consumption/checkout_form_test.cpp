@@ -3,15 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
 #include <functional>
 
+#include "app/ini_file.h"
+#include "app/receipt_settings.h"
 #include "app/shared_values.h"
+#include "consumption/receipt.h"
 #include "consumption_page_fixture.h"
 #include "modal.h"
 
@@ -206,6 +211,128 @@ TEST_F(CheckoutFormTest, RuleRefusalComesBeforeThePayment)
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("积分规则设置错误，请先设置积分规则！")});
     EXPECT_EQ(count(QStringLiteral("xfxx")), 0);
+}
+
+// Another counter recharges or spends the stored-value card between the lookup
+// and the payment: "确定(F5)" of the payment dialog judges the card by the
+// balance stored then, not by the 80 the checkout read.
+TEST_F(CheckoutFormTest, PaymentDialogJudgesTheCardByItsBalanceStoredNow)
+{
+    setSwitch(QStringLiteral("xssfct"), 1);
+    struct Case {
+        const char* name;
+        const char* balanceNow;
+        std::function<void(QWidget*)> pay;  // the payment dialog opened on "联合付款" with 80 on the card
+        QStringList texts;
+        const char* balanceAfter;
+        int consumptions;
+    };
+    const Case cases[] = {
+        {"recharged from 80 to 280", "280",
+         [](QWidget* pay) { QTest::mouseClick(Child<QRadioButton>(pay, "bsSkinCheckRadioBox4"), Qt::LeftButton); },
+         {QStringLiteral("储值卡付款99.75是否确定？")}, "180.25", 1},
+        {"spent from 80 to 50", "50",
+         [](QWidget* pay) { QTest::keyClicks(Child<QLineEdit>(pay, "bsSkinCurrencyEdit1"), QStringLiteral("19.75")); },
+         {QStringLiteral("是否确定联合结账？"), QStringLiteral("储值卡余额不足！")}, "50", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("DELETE FROM xfxx"));
+        exec(QStringLiteral("UPDATE hyxx SET knje = 80 WHERE hykh = 'B002'"));
+        exec(QStringLiteral("UPDATE hyczk SET dqje = 80 WHERE hykh = 'B002'"));
+        page->CxHuiyuanXinXi(fixture::kStoredCardKind1);
+        bool paymentStayedOpen = false;
+        WorkModal([&](QWidget* d) {
+            addByKeys(d, fixture::kCola, QStringLiteral("30"));  // 30 x 3.5 x 0.95 = 99.75
+            prompt.clear();
+            WorkModal([&](QWidget* pay) {
+                const QString knje = QString::fromLatin1(c.balanceNow);
+                EXPECT_TRUE(execAsAnotherCounter(QStringLiteral("UPDATE hyxx SET knje = %1 WHERE hykh = 'B002'").arg(knje)));
+                EXPECT_TRUE(execAsAnotherCounter(QStringLiteral("UPDATE hyczk SET dqje = %1 WHERE hykh = 'B002'").arg(knje)));
+                c.pay(pay);
+                QTest::keyClick(pay, Qt::Key_F5);
+                paymentStayedOpen = pay->isVisible();
+                if (paymentStayedOpen)
+                    QTest::keyClick(pay, Qt::Key_F4);
+            });
+            QTest::keyClick(d, Qt::Key_F5);
+            if (d->isVisible())
+                QTest::keyClick(d, Qt::Key_F4);
+        });
+        Child<QPushButton>(page, "Button7")->click();
+        EXPECT_EQ(prompt.texts(), c.texts);
+        EXPECT_EQ(paymentStayedOpen, c.consumptions == 0);
+        ASSERT_EQ(count(QStringLiteral("xfxx")), c.consumptions);
+        if (c.consumptions)
+            EXPECT_EQ(money(QStringLiteral("SELECT czk FROM xfxx")), Money::parse(QStringLiteral("99.75")));
+        const Money after = Money::parse(QString::fromLatin1(c.balanceAfter));
+        EXPECT_EQ(money(QStringLiteral("SELECT knje FROM hyxx WHERE hykh = 'B002'")), after);
+        EXPECT_EQ(money(QStringLiteral("SELECT dqje FROM hyczk WHERE hykh = 'B002'")), after);
+    }
+}
+
+// A basket total up to the money range passes whole through the amount, the
+// payment dialog, the stored consumption and the receipt.
+TEST_F(CheckoutFormTest, EveryTotalTheBasketAllowsIsSettledExactly)
+{
+    setSwitch(QStringLiteral("xssfct"), 1);
+    const QString device = programDir() + QStringLiteral("receipt.out");
+    IniFile install(programDir() + QStringLiteral("huiyuan.ini"));
+    install.setValue(QStringLiteral("receipt"), QStringLiteral("device"), device);
+    ASSERT_TRUE(install.save());
+    ReceiptSettings receipt;
+    receipt.printByDefault = QStringLiteral("Y");
+    receipt.mode = QStringLiteral("0");
+    receipt.copies = QStringLiteral("1");
+    ASSERT_TRUE(receipt.save(programDir()));
+    exec(QStringLiteral("INSERT INTO sp (id, spmc, dj, sl, dzl, tcje, tclb) VALUES "
+                        "('HALF', '半价件', 5000000000.0001, 100, 1, 0, 1), ('BIG', '大件', 9999999999.9999, 100, 1, 0, 1)"));
+    struct Case {
+        const char* goods;
+        const char* quantity;
+        const char* total;
+    };
+    const Case cases[] = {
+        {"HALF", "2", "10000000000.0002"},
+        {"BIG", "9", "89999999999.9991"},
+    };
+    for (const Case& c : cases) {
+        const QString total = QString::fromLatin1(c.total);
+        SCOPED_TRACE(c.total);
+        QFile::remove(device);
+        exec(QStringLiteral("DELETE FROM xfxx"));
+        exec(QStringLiteral("UPDATE hyxx SET hyje = 200, hyjf = 50 WHERE hykh = 'A001'"));
+        page->CxHuiyuanXinXi(fixture::kDiscountCard);
+        QString amount, tendered;
+        WorkModal([&](QWidget* d) {
+            addByKeys(d, QString::fromLatin1(c.goods), QString::fromLatin1(c.quantity));
+            amount = Child<QLineEdit>(d, "bsSkinCalcCurrencyEdit1")->text();
+            prompt.clear();
+            WorkModal([&](QWidget* pay) {
+                tendered = Child<QLineEdit>(pay, "bsSkinNumericEdit3")->text();
+                QTest::keyClick(pay, Qt::Key_F5);
+                if (pay->isVisible())
+                    QTest::keyClick(pay, Qt::Key_F4);
+            });
+            QTest::keyClick(d, Qt::Key_F5);
+            if (d->isVisible())
+                QTest::keyClick(d, Qt::Key_F4);
+        });
+        Child<QPushButton>(page, "Button7")->click();
+        EXPECT_EQ(amount, total);
+        EXPECT_EQ(tendered, total);
+        EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("现金付款") + total + QStringLiteral("是否确定？")});
+        ASSERT_EQ(count(QStringLiteral("xfxx")), 1);
+        EXPECT_EQ(money(QStringLiteral("SELECT xfje FROM xfxx")), Money::parse(total));
+        EXPECT_EQ(money(QStringLiteral("SELECT xj FROM xfxx")), Money::parse(total));
+        EXPECT_EQ(money(QStringLiteral("SELECT hyje FROM hyxx WHERE hykh = 'A001'")),
+                  Money::parse(total) + Money::parse(QStringLiteral("200")));
+        QFile out(device);
+        ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+        const QByteArray bytes = out.readAll();
+        EXPECT_TRUE(bytes.contains(ToGb18030(QStringLiteral("消费1项，合计：") + total + QStringLiteral("元\r\n"))));
+        EXPECT_TRUE(bytes.contains(ToGb18030(QStringLiteral("实收金额:") + total + QStringLiteral("元\r\n"))));
+    }
 }
 
 }  // namespace

@@ -152,11 +152,22 @@ TEST_F(CountCardTest, DialogRefusesAsksAndChecksTheCardAgain)
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(written(), 0);
 
-    // Another counter used the card meanwhile: the label's 10 no longer holds.
-    setUses(1);
+    // Another counter recharged the card since the label's 10 was shown: 11 uses are there.
+    ASSERT_TRUE(execAsAnotherCounter(QStringLiteral("UPDATE hyxx SET knje = 20 WHERE hykh = 'C001'")));
+    prompt.clear();
+    d.bsSkinSpinEdit2->setValue(11);
+    prompt.answers.push_back(PromptAnswer::Cancel);
+    d.Action2->trigger();
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("会员:赵六,消费商品:洗车,11次,是否支付？")});
+    setUses(10);
+
+    // Another counter used the card while the question was up: the label's 10 no longer holds.
+    d.bsSkinSpinEdit2->setValue(2);
     prompt.clear();
     prompt.answers.push_back(PromptAnswer::Ok);
+    prompt.whileShown = [this](const ShownBox&) { setUses(1); };
     d.Action2->trigger();
+    prompt.whileShown = nullptr;
     EXPECT_EQ(prompt.texts(), (QStringList{QStringLiteral("会员:赵六,消费商品:洗车,2次,是否支付？"),
                                            QStringLiteral("消费次数超出剩余次数！")}));
     EXPECT_TRUE(d.isVisible());

@@ -46,7 +46,7 @@ TEST_F(PointsExchangeTest, SavedPickWritesRecordsStockAndPointsTogether)
     ClearPickedExchange();
     EXPECT_EQ(PickExchangeGoods(QStringLiteral("X"), 2), QString());
     EXPECT_EQ(PickExchangeGoods(QStringLiteral("Y"), 1), QString());
-    const ExchangeOutcome o = SaveExchange(kDiscountCard, QStringLiteral("100"));
+    const ExchangeOutcome o = SaveExchange(kDiscountCard);
     ASSERT_TRUE(o.ok) << o.error.toStdString();
     EXPECT_EQ(o.points, Money());
     EXPECT_EQ(points(), Money());
@@ -68,7 +68,6 @@ TEST_F(PointsExchangeTest, RefusalsWriteNothing)
     struct Case {
         const char* name;
         std::function<void()> before;
-        QString shown;
         QString refusal;
     };
     const Case cases[] = {
@@ -76,15 +75,15 @@ TEST_F(PointsExchangeTest, RefusalsWriteNothing)
              PickExchangeGoods(QStringLiteral("X"), 2);
              PickExchangeGoods(QStringLiteral("Y"), 1);
              PickExchangeGoods(QStringLiteral("Z"), 1);
-         }, QStringLiteral("100"), QStringLiteral("兑换商品超出现有积分，不能兑换！")},
+         }, QStringLiteral("兑换商品超出现有积分，不能兑换！")},
         {"another counter spent the points meanwhile", [this] {
              PickExchangeGoods(QStringLiteral("X"), 1);
              exec(QStringLiteral("UPDATE hyxx SET hyjf = 20 WHERE hykh = 'A001'"));
-         }, QStringLiteral("100"), QStringLiteral("兑换商品超出现有积分，不能兑换！")},
+         }, QStringLiteral("兑换商品超出现有积分，不能兑换！")},
         {"another counter took the stock meanwhile", [this] {
              PickExchangeGoods(QStringLiteral("Y"), 1);
              exec(QStringLiteral("UPDATE dhsp SET sl = 0 WHERE id = 'Y'"));
-         }, QStringLiteral("100"), QStringLiteral("兑换数量大于库存数量，不能兑换！")},
+         }, QStringLiteral("兑换数量大于库存数量，不能兑换！")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -93,7 +92,7 @@ TEST_F(PointsExchangeTest, RefusalsWriteNothing)
         exec(QStringLiteral("UPDATE dhsp SET sl = 1 WHERE id = 'Y'"));
         c.before();
         const Money before = points();
-        const ExchangeOutcome o = SaveExchange(kDiscountCard, c.shown);
+        const ExchangeOutcome o = SaveExchange(kDiscountCard);
         EXPECT_FALSE(o.ok);
         EXPECT_EQ(o.refusal, c.refusal);
         EXPECT_EQ(count(QStringLiteral("dhspjl")), 0);
@@ -117,26 +116,26 @@ TEST_F(PointsExchangeTest, QuantityChangesAndDeletes)
     struct Case {
         const char* name;
         int newQuantity;
-        QString shown;
+        double pointsBefore;
         double stockBefore;
         QString refusal;
         double points, stock, recordSl, recordPoints;
     };
     const Case cases[] = {
-        {"2 to 3", 3, "100", 5, {}, 70, 4, 3, 90},
-        {"2 to 1", 1, "100", 5, {}, 130, 6, 1, 30},
-        {"2 to 2", 2, "100", 5, {}, 100, 5, 2, 60},
-        {"beyond the points shown", 3, "20", 5, "修改后的积分大于所有积分,不能兑换！", 100, 5, 2, 60},
-        {"beyond the stock", 3, "100", 0, "修改后的兑换商品数目大于现有库存数目,不能兑换！", 100, 0, 2, 60},
+        {"2 to 3", 3, 100, 5, {}, 70, 4, 3, 90},
+        {"2 to 1", 1, 100, 5, {}, 130, 6, 1, 30},
+        {"2 to 2", 2, 100, 5, {}, 100, 5, 2, 60},
+        {"beyond the points", 3, 20, 5, "修改后的积分大于所有积分,不能兑换！", 20, 5, 2, 60},
+        {"beyond the stock", 3, 100, 0, "修改后的兑换商品数目大于现有库存数目,不能兑换！", 100, 0, 2, 60},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         exec(QStringLiteral("DELETE FROM dhspjl"));
-        exec(QStringLiteral("UPDATE hyxx SET hyjf = 100 WHERE hykh = 'A001'"));
-        exec(QStringLiteral("UPDATE hyzkk SET jf = 100 WHERE hykh = 'A001'"));
+        exec(QStringLiteral("UPDATE hyxx SET hyjf = ? WHERE hykh = 'A001'"), {c.pointsBefore});
+        exec(QStringLiteral("UPDATE hyzkk SET jf = ? WHERE hykh = 'A001'"), {c.pointsBefore});
         exec(QStringLiteral("UPDATE dhsp SET sl = ? WHERE id = 'X'"), {c.stockBefore});
         const qint64 id = record("X", 2, 60);
-        const ExchangeOutcome o = ChangeExchangeQuantity(kDiscountCard, id, c.newQuantity, c.shown);
+        const ExchangeOutcome o = ChangeExchangeQuantity(kDiscountCard, id, c.newQuantity);
         EXPECT_EQ(o.refusal, c.refusal);
         EXPECT_EQ(points(), m(c.points));
         EXPECT_EQ(mirror(), m(c.points));
@@ -148,7 +147,7 @@ TEST_F(PointsExchangeTest, QuantityChangesAndDeletes)
     // Goods that no longer exist: a change is refused, a delete still gives the points back.
     exec(QStringLiteral("UPDATE hyxx SET hyjf = 100 WHERE hykh = 'A001'"));
     const qint64 gone = record("GONE", 2, 60);
-    EXPECT_EQ(ChangeExchangeQuantity(kDiscountCard, gone, 1, QStringLiteral("100")).refusal,
+    EXPECT_EQ(ChangeExchangeQuantity(kDiscountCard, gone, 1).refusal,
               QStringLiteral("不存在该商品，请添加兑换商品！"));
     EXPECT_TRUE(DeleteExchangeRecord(kDiscountCard, gone).ok);
     EXPECT_EQ(points(), m(160));
@@ -168,7 +167,7 @@ TEST_F(PointsExchangeTest, StoredValueMembersHoldPointsOnlyOnTheMember)
     const Money mirrorBefore = mirror();
     ClearPickedExchange();
     PickExchangeGoods(QStringLiteral("W"), 2);
-    ASSERT_TRUE(SaveExchange(kStoredCard, QStringLiteral("20")).ok);
+    ASSERT_TRUE(SaveExchange(kStoredCard).ok);
     EXPECT_EQ(points(kStoredCard), m(10));
     EXPECT_EQ(mirror(), mirrorBefore);
     EXPECT_EQ(count(QStringLiteral("hyzkk"), QStringLiteral("hykh = ?"), {kStoredCard}), 0);
@@ -179,7 +178,7 @@ TEST_F(PointsExchangeTest, AFailingStockUpdateLeavesEverything)
     ClearPickedExchange();
     PickExchangeGoods(QStringLiteral("X"), 1);
     exec(QStringLiteral("CREATE TEMP TRIGGER fail_dhsp BEFORE UPDATE ON dhsp BEGIN SELECT RAISE(ABORT, '库存写入失败'); END"));
-    const ExchangeOutcome o = SaveExchange(kDiscountCard, QStringLiteral("100"));
+    const ExchangeOutcome o = SaveExchange(kDiscountCard);
     EXPECT_FALSE(o.ok);
     EXPECT_TRUE(o.error.contains(QStringLiteral("库存写入失败")));
     EXPECT_EQ(count(QStringLiteral("dhspjl")), 0);
@@ -187,7 +186,7 @@ TEST_F(PointsExchangeTest, AFailingStockUpdateLeavesEverything)
     EXPECT_EQ(stock("X"), m(5));
     const qint64 id = record("X", 2, 60);
     EXPECT_FALSE(DeleteExchangeRecord(kDiscountCard, id).ok);
-    EXPECT_FALSE(ChangeExchangeQuantity(kDiscountCard, id, 1, QStringLiteral("100")).ok);
+    EXPECT_FALSE(ChangeExchangeQuantity(kDiscountCard, id, 1).ok);
     EXPECT_EQ(points(), m(100));
     EXPECT_EQ(count(QStringLiteral("dhspjl")), 1);
 }
@@ -243,4 +242,46 @@ TEST_F(PointsExchangeTest, TheDialogsFromTheConsumptionWindow)
     // The window shows the member again with the points left.
     EXPECT_EQ(page->CurrentMemberPoints, QStringLiteral("30"));
     EXPECT_TRUE(prompt.shown.isEmpty()) << prompt.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// Another counter credits points while the exchange dialog is open: a quantity
+// change and a pick beyond the points shown, but within the points stored, go
+// through.
+TEST_F(PointsExchangeTest, PointsCreditedMeanwhileCanBeExchanged)
+{
+    exec(QStringLiteral("UPDATE hyxx SET hyjf = 20 WHERE hykh = 'A001'"));
+    exec(QStringLiteral("UPDATE hyzkk SET jf = 20 WHERE hykh = 'A001'"));
+    record("X", 2, 60);
+    page->CxHuiyuanXinXi(kDiscountCard);
+    auto credit = [this](int points) {
+        EXPECT_TRUE(execAsAnotherCounter(QStringLiteral("UPDATE hyxx SET hyjf = %1 WHERE hykh = 'A001'").arg(points)));
+        EXPECT_TRUE(execAsAnotherCounter(QStringLiteral("UPDATE hyzkk SET jf = %1 WHERE hykh = 'A001'").arg(points)));
+    };
+    QStringList shown;
+    WorkModal([&](QWidget* d) {
+        shown << Child<QLabel>(d, "bsSkinStdLabel3")->text();
+        credit(100);
+        QTest::keyClick(d, Qt::Key_F4);  // 2 pieces (60 points) to 3: 30 more than the 20 shown
+        Child<QSpinBox>(d, "bsSkinSpinEdit1")->setValue(3);
+        Child<QPushButton>(d, "bsSkinButton1")->click();
+        shown << Child<QLabel>(d, "bsSkinStdLabel3")->text();
+        credit(200);
+        WorkModal([&](QWidget* picker) {
+            Child<QTableView>(picker, "DBGridEh1")->selectRow(0);  // X, 30 points
+            Child<QSpinBox>(picker, "bsSkinSpinEdit1")->setValue(3);
+            QTest::keyClick(picker, Qt::Key_F3);  // 90 points, beyond the 70 shown
+            QTest::keyClick(picker, Qt::Key_F5);
+            if (picker->isVisible())
+                QTest::keyClick(picker, Qt::Key_F4);
+        });
+        QTest::keyClick(d, Qt::Key_F3);
+        shown << Child<QLabel>(d, "bsSkinStdLabel3")->text();
+        QTest::keyClick(d, Qt::Key_F6);
+    });
+    page->Button8Click();
+    EXPECT_TRUE(prompt.shown.isEmpty()) << prompt.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("20分"), QStringLiteral("70分"), QStringLiteral("110分")}));
+    EXPECT_EQ(points(), m(110));
+    EXPECT_EQ(mirror(), m(110));
+    EXPECT_EQ(stock("X"), m(1));
 }

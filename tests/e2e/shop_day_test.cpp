@@ -202,7 +202,7 @@ TEST_F(ShopDayTest, BalancesPointsAndStockAddUpThroughTheDay)
     // Two umbrellas for 10 of the discount card's 31 points.
     ClearPickedExchange();
     ASSERT_EQ(PickExchangeGoods(QStringLiteral("D01"), 2), QString());
-    const ExchangeOutcome ex = SaveExchange(A, QStringLiteral("31"));
+    const ExchangeOutcome ex = SaveExchange(A);
     ASSERT_TRUE(ex.ok) << ex.refusal.toStdString() << ex.error.toStdString();
     expectAccount(A, 0, 21, 31.5);
     EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT sl FROM dhsp WHERE id = 'D01'")).toDouble(), 8);

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "app/shared_values.h"
+#include "data/formats.h"
 #include "db_fixture.h"
 #include "member_test_helpers.h"
 #include "members/recharge_dialog.h"
@@ -52,6 +53,25 @@ TEST_F(RechargeDialogTest, StoredValueCardGetsTheBonusCredit)
     EXPECT_DOUBLE_EQ(scalar("SELECT yhje FROM hyjf WHERE hykh = 'K1'").toDouble(), 20);
     EXPECT_EQ(scalar("SELECT qtbz FROM hyjf WHERE hykh = 'K1'").toString(), QStringLiteral("春节"));
     EXPECT_FALSE(prompt.saw(QStringLiteral("添加成功！")));
+}
+
+// The tier's credit for the largest amount the field takes has eleven whole
+// digits and four decimals: the credit field shows it and the card gets it whole.
+TEST_F(RechargeDialogTest, LargestCreditReachesTheCardWhole)
+{
+    TFrmHYKCZ dlg(nullptr, QStringLiteral("K1"));
+    QString credit;
+    WorkModal([&](QWidget* w) {
+        TypeInto(w, "bsSkinNumericEdit3", QStringLiteral("9999999999.9999"));
+        credit = Child<QLineEdit>(w, "bsSkinNumericEdit4")->text();
+        AnswerPayment(Qt::Key_F5);
+        QTest::keyClick(w, Qt::Key_F5);
+    });
+    EXPECT_EQ(dlg.exec(), QDialog::Accepted);
+    EXPECT_EQ(credit, QStringLiteral("10999999999.9999"));  // 9999999999.9999 x 1.1, to four places
+    const Money balance = Money::parse(QStringLiteral("11000000079.9999"));
+    EXPECT_EQ(Money::fromVariant(scalar("SELECT knje FROM hyxx WHERE hykh = 'K1'")), balance);
+    EXPECT_EQ(Money::fromVariant(scalar("SELECT dqje FROM hyczk WHERE hykh = 'K1'")), balance);
 }
 
 TEST_F(RechargeDialogTest, CountCardRefusesBeforePaymentAndKeepsItsValuesWhenPaymentIsCancelled)

@@ -7,34 +7,39 @@
 #include <QTest>
 
 #include "app/shared_values.h"
+#include "data/formats.h"
 #include "payment/payment_dialog.h"
+#include "db_fixture.h"
 #include "modal.h"
-#include "scripted_prompt.h"
 
 namespace {
 
-class PaymentDialogTest : public ::testing::Test {
+class PaymentDialogTest : public DbTest {
 protected:
     void SetUp() override
     {
-        SetPrompts(&prompt);
+        DbTest::SetUp();
         PayConfirmed = true;  // an opener resets it
         PayMethod = PayCash = PayStoredCard = PayCreditCard = PayVoucher = QStringLiteral("x");
     }
-    void TearDown() override { SetPrompts(nullptr); }
 
-    // Opens the dialog, runs fn on it; fn must end with F5 accepted or F4.
+    // Opens the dialog, runs fn on it; fn must end with F5 accepted or F4. A
+    // balance given is that of card B001, which holds the same unless the test
+    // changes it.
     bool run(const QString& due, const QString& balance, std::function<void(QWidget*)> fn)
     {
+        if (!balance.isEmpty()) {
+            exec(QStringLiteral("DELETE FROM hyxx WHERE hykh = 'B001'"));
+            exec(QStringLiteral("INSERT INTO hyxx (hykh, klx, knje) VALUES ('B001', '1', ?)"),
+                 {Money::parse(balance).toDouble()});
+        }
         WorkModal(std::move(fn));
-        return RunPaymentDialog(nullptr, due, balance);
+        return RunPaymentDialog(nullptr, due, balance, balance.isEmpty() ? QString() : QStringLiteral("B001"));
     }
 
     static QLineEdit* edit(QWidget* d, const char* name) { return Child<QLineEdit>(d, name); }
     static QString label(QWidget* d, const char* name) { return Child<QLabel>(d, name)->text(); }
     static void press(QWidget* d, Qt::Key key) { QTest::keyClick(d, key); }
-
-    ScriptedPrompt prompt;
 };
 
 TEST_F(PaymentDialogTest, EachSingleMethodConfirmsWithItsNameAndDue)
