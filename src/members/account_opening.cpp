@@ -8,6 +8,7 @@
 #include "app/short_code.h"
 #include "data/data_module.h"
 #include "data/row_write.h"
+#include "members/member_store.h"
 #include "reminders/reminder_model.h"
 
 namespace {
@@ -311,8 +312,7 @@ AccountOpeningCheck AccountOpening::Check(const AccountOpeningInput& input)
     // The referrer's points go to a stored member: one deleted at another counter
     // since it was chosen is refused here, before any payment.
     const QString referrer = input.referrer.trimmed();
-    if (!referrer.isEmpty() && referrerPointsOn() &&
-        !DataModule5->Scalar(QStringLiteral("SELECT 1 FROM hyxx WHERE hykh = ?"), {referrer}).isValid())
+    if (!referrer.isEmpty() && referrerPointsOn() && !MemberExists(referrer))
         return refuse(error(ReferrerGoneText(referrer)));
     // Hashed before any payment: a card must never open with an empty password.
     if (withAccount) {
