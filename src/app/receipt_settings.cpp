@@ -11,6 +11,43 @@ QString folder(const QString& programDir)
         dir += QLatin1Char('/');
     return dir;
 }
+
+// The seven keys in their order, with the member that holds each.
+struct Key {
+    const char* section;
+    const char* key;
+    QString ReceiptSettings::*value;
+};
+constexpr Key kKeys[] = {
+    {"qydyj", "qydyj_YN", &ReceiptSettings::printByDefault},
+    {"dyfs", "dyfs", &ReceiptSettings::mode},
+    {"bt1", "bt1_name", &ReceiptSettings::title1},
+    {"bt2", "bt2_name", &ReceiptSettings::title2},
+    {"jz1", "jz1_name", &ReceiptSettings::footer1},
+    {"jz2", "jz2_name", &ReceiptSettings::footer2},
+    {"sl", "sl", &ReceiptSettings::copies},
+};
+
+// What IniFile::value gives for a missing key: a value read from a line never
+// holds a line break.
+const QString kMissing = QStringLiteral("\n");
+
+// Whether the stored value of this key stays as it is: present, and for the mode
+// and the copies one from which receipts print.
+bool keeps(const Key& k, const QString& stored)
+{
+    if (stored == kMissing)
+        return false;
+    if (k.value == &ReceiptSettings::mode)
+        return stored == QLatin1String("0") || stored == QLatin1String("1");
+    if (k.value == &ReceiptSettings::copies) {
+        ReceiptSettings s;
+        s.copies = stored;
+        bool ok = false;
+        return s.copiesValue(&ok) >= 1 && ok;
+    }
+    return true;
+}
 }  // namespace
 
 QString ReceiptSettingsPath(const QString& programDir) { return folder(programDir) + QStringLiteral("printer.ini"); }
@@ -28,26 +65,28 @@ ReceiptSettings ReceiptSettings::Load(const QString& programDir)
 {
     const IniFile ini(ReceiptSettingsPath(programDir));
     ReceiptSettings s;
-    s.printByDefault = ini.value(QStringLiteral("qydyj"), QStringLiteral("qydyj_YN"), QString());
-    s.mode = ini.value(QStringLiteral("dyfs"), QStringLiteral("dyfs"), QString());
-    s.title1 = ini.value(QStringLiteral("bt1"), QStringLiteral("bt1_name"), QString());
-    s.title2 = ini.value(QStringLiteral("bt2"), QStringLiteral("bt2_name"), QString());
-    s.footer1 = ini.value(QStringLiteral("jz1"), QStringLiteral("jz1_name"), QString());
-    s.footer2 = ini.value(QStringLiteral("jz2"), QStringLiteral("jz2_name"), QString());
-    s.copies = ini.value(QStringLiteral("sl"), QStringLiteral("sl"), QString());
+    for (const Key& k : kKeys)
+        s.*k.value = ini.value(QLatin1String(k.section), QLatin1String(k.key), QString());
     return s;
+}
+
+bool ReceiptSettings::saveChanges(const ReceiptSettings& shown, const QString& programDir) const
+{
+    IniFile ini(ReceiptSettingsPath(programDir));  // read now, not when the page loaded
+    for (const Key& k : kKeys) {
+        const QString section = QLatin1String(k.section);
+        const QString key = QLatin1String(k.key);
+        if (this->*k.value != shown.*k.value || !keeps(k, ini.value(section, key, kMissing)))
+            ini.setValue(section, key, this->*k.value);
+    }
+    return ini.save();
 }
 
 bool ReceiptSettings::save(const QString& programDir) const
 {
     // Other sections a user may have added stay; ours are replaced in place.
     IniFile ini(ReceiptSettingsPath(programDir));
-    ini.setValue(QStringLiteral("qydyj"), QStringLiteral("qydyj_YN"), printByDefault);
-    ini.setValue(QStringLiteral("dyfs"), QStringLiteral("dyfs"), mode);
-    ini.setValue(QStringLiteral("bt1"), QStringLiteral("bt1_name"), title1);
-    ini.setValue(QStringLiteral("bt2"), QStringLiteral("bt2_name"), title2);
-    ini.setValue(QStringLiteral("jz1"), QStringLiteral("jz1_name"), footer1);
-    ini.setValue(QStringLiteral("jz2"), QStringLiteral("jz2_name"), footer2);
-    ini.setValue(QStringLiteral("sl"), QStringLiteral("sl"), copies);
+    for (const Key& k : kKeys)
+        ini.setValue(QLatin1String(k.section), QLatin1String(k.key), this->*k.value);
     return ini.save();
 }

@@ -26,6 +26,13 @@ struct ReceiptSettings {
     // Writes the seven keys in their order, replacing values in place; false when the
     // file cannot be written.
     bool save(const QString& programDir = {}) const;
+    // Writes only the keys whose value differs from shown (what the settings page
+    // showed when it loaded), on the file as it is now: another copy of the program
+    // in the same folder may have saved other keys meanwhile, and those stay. A key
+    // the file lacks, and a printing mode or copies from which nothing would print,
+    // are written too, so a saved page always leaves a file that prints. False
+    // when the file cannot be written.
+    bool saveChanges(const ReceiptSettings& shown, const QString& programDir = {}) const;
 };
 
 // Path of printer.ini for a program folder (AppDir when empty).

@@ -252,10 +252,7 @@ void TFrmADDHYXF::bsSkinButton5Click()
 {
     if (m_busy)
         return;
-    const QModelIndex idx = DBGridEh2->currentIndex();
-    if (!idx.isValid())
-        return;
-    const GoodsItem goods = ReadGoods(m_goods->Text(idx.row(), QStringLiteral("id")));
+    const GoodsItem goods = ReadCurrentGoods(this, DBGridEh2, m_goods);
     if (goods.id.isEmpty())
         return;
     const int q = bsSkinSpinEdit1->value();

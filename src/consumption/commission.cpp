@@ -4,6 +4,7 @@
 
 #include "app/clock.h"
 #include "data/data_module.h"
+#include "data/row_write.h"
 
 QList<StaffMember> ReadStaff()
 {
@@ -91,16 +92,22 @@ qint64 CommissionModel::save(qint64 staffId, Money share)
     return rowId;
 }
 
-void CommissionModel::remove(qint64 rowId, Money share)
+void CommissionModel::remove(qint64 rowId, Money share, const QString& staffName)
 {
-    if (m_line.saveMode == 1) {
-        Transaction t;
-        DataModule5->Exec(QStringLiteral("DELETE FROM ygtc WHERE rowid = ?"), {rowId});
-        t.commit();
-    } else {
-        ScratchTransaction t;
-        DataModule5->Exec(QStringLiteral("DELETE FROM tempygtc WHERE rowid = ?"), {rowId});
-        t.commit();
+    const QString gone = GoneText(QStringLiteral("员工“") + staffName.trimmed() + QStringLiteral("”的提成"));
+    try {
+        if (m_line.saveMode == 1) {
+            Transaction t;
+            ExecOnRow(QStringLiteral("DELETE FROM ygtc WHERE rowid = ?"), {rowId}, gone);
+            t.commit();
+        } else {
+            ScratchTransaction t;
+            ExecOnRow(QStringLiteral("DELETE FROM tempygtc WHERE rowid = ?"), {rowId}, gone);
+            t.commit();
+        }
+    } catch (const RowGone&) {
+        m_rest += share;  // no longer stored: its value is free to share again
+        throw;
     }
     m_rest += share;
 }

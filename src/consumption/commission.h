@@ -45,8 +45,11 @@ public:
     // Writes one share row and returns its row id; throws DbError with nothing
     // written. The remainder shrinks only after the row is written.
     qint64 save(qint64 staffId, Money share);
-    // Deletes exactly the row that save() wrote and gives its share back.
-    void remove(qint64 rowId, Money share);
+    // Deletes exactly the row that save() wrote and gives its share back. When
+    // the row is no longer there (another counter deleted the consumption with
+    // its shares), gives the share back and throws RowGone ("员工“<staffName>”的
+    // 提成已不存在"); any other failure throws DbError and changes nothing.
+    void remove(qint64 rowId, Money share, const QString& staffName);
 
 private:
     CommissionLine m_line;

@@ -15,6 +15,7 @@
 
 #include "app/prompt.h"
 #include "app/shared_values.h"
+#include "data/row_write.h"
 #include "widgets/form_helpers.h"
 #include "widgets/form_placement.h"
 #include "widgets/number_fields.h"
@@ -277,7 +278,10 @@ void TFrmYGTC::bsSkinButton2Click()
     QTableWidgetItem* name = ValueListEditor1->item(row, 0);
     const Money share = Money::parse(name->data(kShareRole).toString());
     try {
-        m_model->remove(name->data(kRowIdRole).toLongLong(), share);
+        m_model->remove(name->data(kRowIdRole).toLongLong(), share, name->text());
+    } catch (const RowGone& e) {
+        // Already deleted at another counter: said so, and the share leaves the grid too.
+        ShowMessage(this, QStringLiteral("错误"), QStringLiteral("操作失败，数据未保存：") + QString::fromUtf8(e.what()));
     } catch (const std::exception& e) {
         ShowMessage(this, QStringLiteral("错误"), QStringLiteral("操作失败，数据未保存：") + QString::fromUtf8(e.what()));
         return;

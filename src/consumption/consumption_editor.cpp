@@ -85,8 +85,8 @@ QString DeleteConsumption(const QString& id, const QString& cardNo)
         // What the checkout credited, read from the row itself inside the write lock.
         QSqlQuery c = ReadBound(QStringLiteral("SELECT hykh, czk, rzjf, rzje FROM xfxx WHERE id = ? AND hykh = ?"),
                                 {id.trimmed(), cardNo.trimmed()});
-        if (!c.next())
-            return {};  // already gone: nothing to take back twice
+        if (!c.next())  // deleted at another counter: nothing to take back twice, and no success
+            throw RowGone(ConsumptionGoneText(id).toStdString());
         const QString card = c.value(0).toString().trimmed();
         const Money stored = Money::fromVariant(c.value(1));
         const Money points = Money::fromVariant(c.value(2));
@@ -121,7 +121,7 @@ QString DeleteConsumption(const QString& id, const QString& cardNo)
             DataModule5->Exec(QStringLiteral("UPDATE hyczk SET dqje = ?, ljje = ? WHERE hykh = ?"),
                               {knje.toDouble(), hyje.toDouble(), card});
         }
-        DataModule5->Exec(QStringLiteral("DELETE FROM xfxx WHERE id = ?"), {id.trimmed()});
+        ExecOnRow(QStringLiteral("DELETE FROM xfxx WHERE id = ?"), {id.trimmed()}, ConsumptionGoneText(id));
         t.commit();
     } catch (const std::exception& e) {
         return errorText(e);

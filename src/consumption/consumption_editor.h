@@ -43,8 +43,9 @@ inline const QString kDeleteUnusable = QStringLiteral("该卡会员不可用，�
 // the part paid from the card (czk) back onto the balance. Read and written in
 // one transaction; a count card's consumption is left alone. The member and its
 // card state are read again inside it: a member deleted meanwhile fails with
-// "会员“…”已不存在", an unusable card with kDeleteUnusable. Returns the
-// error, empty on success (nothing written otherwise).
+// "会员“…”已不存在", an unusable card with kDeleteUnusable, a consumption
+// deleted meanwhile with ConsumptionGoneText. Returns the error, empty on
+// success (nothing written otherwise).
 QString DeleteConsumption(const QString& id, const QString& cardNo);
 
 // The receipt of a stored consumption for a reprint: its number, amount,

@@ -135,10 +135,7 @@ void TFrmADDHYXF_CS::bsSkinXFormButton1Click() { search(); }
 
 void TFrmADDHYXF_CS::DBGridEh2CellClick()
 {
-    const QString id = CurrentGoodsId(DBGridEh2, m_goods);
-    if (id.isEmpty())
-        return;
-    const GoodsItem g = ReadGoods(id);
+    const GoodsItem g = ReadCurrentGoods(this, DBGridEh2, m_goods);
     if (g.id.isEmpty())
         return;
     m_selectedId = g.id;

@@ -387,7 +387,8 @@ void TFrmXZDHSP::Action1Execute()
         return;
     QString refusal;
     try {
-        refusal = PickExchangeGoods(m_goods->item(i.row(), 0)->text(), bsSkinSpinEdit1->value());
+        refusal = PickExchangeGoods(m_goods->item(i.row(), 0)->text(), bsSkinSpinEdit1->value(),
+                                    m_goods->item(i.row(), 1)->text());
     } catch (const MoneyRangeError&) {
         ShowMessage(this, QStringLiteral("错误"), MoneyRangeText());
         return;

@@ -2,7 +2,9 @@
 
 #include <QTableView>
 
+#include "app/prompt.h"
 #include "consumption/basket.h"
+#include "consumption/checkout_engine.h"
 #include "data/data_module.h"
 #include "widgets/sql_list_model.h"
 
@@ -30,8 +32,16 @@ void LoadGoodsList(QTableView* view, SqlListModel* model, const QString& rawText
         view->selectRow(0);
 }
 
-QString CurrentGoodsId(QTableView* view, SqlListModel* model)
+GoodsItem ReadCurrentGoods(QWidget* parent, QTableView* view, SqlListModel* model)
 {
     const QModelIndex idx = view->currentIndex();
-    return idx.isValid() ? model->Text(idx.row(), QStringLiteral("id")) : QString();
+    if (!idx.isValid())
+        return {};
+    const QString id = model->Text(idx.row(), QStringLiteral("id"));
+    if (id.isEmpty())
+        return {};
+    const GoodsItem goods = ReadGoods(id);
+    if (goods.id.isEmpty())
+        ShowMessage(parent, QStringLiteral("提示"), GoodsGoneText(id, model->Text(idx.row(), QStringLiteral("spmc"))));
+    return goods;
 }

@@ -3,7 +3,10 @@
 // fetched as the grid scrolls.
 #include <QString>
 
+#include "consumption/basket.h"
+
 class QTableView;
+class QWidget;
 class SqlListModel;
 
 // A list model with the goods captions, attached to view.
@@ -11,5 +14,7 @@ SqlListModel* MakeGoodsList(QTableView* view);
 // Loads every goods item (rawText blank and all set) or those the goods search
 // rule finds for rawText; the first row becomes current.
 void LoadGoodsList(QTableView* view, SqlListModel* model, const QString& rawText, bool all = false);
-// The goods id of the view's current row, empty when there is none.
-QString CurrentGoodsId(QTableView* view, SqlListModel* model);
+// The goods of the view's current row as stored now. Empty when there is no
+// row, and when another counter deleted the goods since the list showed them:
+// then it says so ("商品“<code> <name>”已不存在", title "提示").
+GoodsItem ReadCurrentGoods(QWidget* parent, QTableView* view, SqlListModel* model);

@@ -145,10 +145,7 @@ void TFrmXZXFSP::reloadPicked()
 
 void TFrmXZXFSP::Action1Execute()
 {
-    const QString id = CurrentGoodsId(DBGridEh1, m_goods);
-    if (id.isEmpty())
-        return;
-    const GoodsItem goods = ReadGoods(id);
+    const GoodsItem goods = ReadCurrentGoods(this, DBGridEh1, m_goods);
     if (goods.id.isEmpty())
         return;
     const int q = bsSkinSpinEdit1->value();

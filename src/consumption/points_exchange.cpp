@@ -76,6 +76,16 @@ void addStock(const QString& spid, Money delta)
         DataModule5->Exec(QStringLiteral("UPDATE dhsp SET sl = ? WHERE id = ?"), {(*stock + delta).toDouble(), spid});
 }
 
+// Exchange goods deleted or recoded at another counter since a list showed them.
+QString goodsGoneText(const QString& spid, const QString& spmc)
+{
+    const QString name = spmc.trimmed();
+    return GoneText(QStringLiteral("兑换商品“") + spid.trimmed() + (name.isEmpty() ? QString() : QLatin1Char(' ') + name) +
+                    QStringLiteral("”"));
+}
+
+// An exchange record deleted at another counter since the dialog listed it.
+QString recordGoneText() { return GoneText(QStringLiteral("该兑换记录")); }
 }  // namespace
 
 QList<ExchangeRecord> ExchangeRecords(const QString& cardNo)
@@ -113,11 +123,11 @@ void ClearPickedExchange()
     t.commit();
 }
 
-QString PickExchangeGoods(const QString& spid, int quantity)
+QString PickExchangeGoods(const QString& spid, int quantity, const QString& listedName)
 {
     QSqlQuery g = ReadBound(QStringLiteral("SELECT id, spmc, dhjf, sl FROM dhsp WHERE id = ?"), {spid.trimmed()}, true);
     if (!g.next())
-        return kBeyondStock;
+        return goodsGoneText(spid, listedName);
     const QString id = g.value(0).toString().trimmed();
     const QString name = g.value(1).toString().trimmed();
     const Money perPiece = Money::fromVariant(g.value(2));
@@ -168,8 +178,7 @@ ExchangeOutcome SaveExchange(const QString& cardNo)
         for (const PickedExchangeLine& l : lines) {
             const std::optional<Money> stock = stockOf(l.spid);
             if (!stock)  // deleted or recoded at another counter since it was picked
-                return refused(QStringLiteral("提示"), GoneText(QStringLiteral("兑换商品“") + l.spid + QLatin1Char(' ') +
-                                                               l.spmc + QStringLiteral("”")));
+                return refused(QStringLiteral("提示"), goodsGoneText(l.spid, l.spmc));
             if (*stock < l.sl)
                 return refused(QStringLiteral("提示"), kBeyondStock);
             DataModule5->Exec(QStringLiteral("INSERT INTO dhspjl (hykh, spbh, dhrq, sl, dhjf, gly) "
@@ -202,7 +211,7 @@ ExchangeOutcome ChangeExchangeQuantity(const QString& cardNo, qint64 recordId, i
             return *no;
         QSqlQuery r = ReadBound(QStringLiteral("SELECT spbh, sl, dhjf FROM dhspjl WHERE id = ?"), {recordId}, true);
         if (!r.next())
-            return refused(QStringLiteral("错误"), QStringLiteral("不存在该商品，请添加兑换商品！"));
+            throw RowGone(recordGoneText().toStdString());
         const QString spid = r.value(0).toString().trimmed();
         const Money oldQ = Money::fromVariant(r.value(1));
         const Money points = Money::fromVariant(r.value(2));
@@ -229,8 +238,8 @@ ExchangeOutcome ChangeExchangeQuantity(const QString& cardNo, qint64 recordId, i
         now -= delta;
         writePoints(card, now);
         DataModule5->Exec(QStringLiteral("UPDATE dhsp SET sl = ? WHERE id = ?"), {(*stock - (newQ - oldQ)).toDouble(), spid});
-        DataModule5->Exec(QStringLiteral("UPDATE dhspjl SET sl = ?, dhjf = ? WHERE id = ?"),
-                          {newQ.toDouble(), perPiece.times(newQ).toDouble(), recordId});
+        ExecOnRow(QStringLiteral("UPDATE dhspjl SET sl = ?, dhjf = ? WHERE id = ?"),
+                  {newQ.toDouble(), perPiece.times(newQ).toDouble(), recordId}, recordGoneText());
         t.commit();
         o.points = now;
         return o;
@@ -247,12 +256,10 @@ ExchangeOutcome DeleteExchangeRecord(const QString& cardNo, qint64 recordId)
         if (auto no = cardRefusal(card))
             return *no;
         QSqlQuery r = ReadBound(QStringLiteral("SELECT spbh, sl, dhjf FROM dhspjl WHERE id = ?"), {recordId}, true);
+        if (!r.next())  // deleted at another counter: nothing to give back twice, and no success
+            throw RowGone(recordGoneText().toStdString());
         ExchangeOutcome o;
         o.ok = true;
-        if (!r.next()) {
-            o.points = memberPoints(card);
-            return o;  // already gone: nothing to give back twice
-        }
         const QString spid = r.value(0).toString().trimmed();
         const Money sl = Money::fromVariant(r.value(1));
         const Money points = Money::fromVariant(r.value(2));
@@ -260,7 +267,7 @@ ExchangeOutcome DeleteExchangeRecord(const QString& cardNo, qint64 recordId)
         o.points = memberPoints(card) + points;
         writePoints(card, o.points);
         addStock(spid, sl);
-        DataModule5->Exec(QStringLiteral("DELETE FROM dhspjl WHERE id = ?"), {recordId});
+        ExecOnRow(QStringLiteral("DELETE FROM dhspjl WHERE id = ?"), {recordId}, recordGoneText());
         t.commit();
         return o;
     } catch (const std::exception& e) {

@@ -27,12 +27,14 @@ QList<PickedExchangeLine> PickedExchangeLines();
 // Empties the picked lines (before the picker opens); throws DbError when it
 // cannot. The picked lines are scratch work: no write lock on the file.
 void ClearPickedExchange();
-// Picks quantity of the exchange goods spid. Refused ("兑换数量大于库存数量，不能兑换！")
-// when what is already picked of it plus quantity exceeds its stock read now.
+// Picks quantity of the exchange goods spid (listedName: the name the picker
+// listed). Refused ("兑换数量大于库存数量，不能兑换！") when what is already
+// picked of it plus quantity exceeds its stock read now, and with
+// "兑换商品“<code> <name>”已不存在" when another counter deleted the goods.
 // Returns the refusal text, empty when the line was added; throws
 // MoneyRangeError, adding nothing, when the points of the picked lines would
 // leave the money range, and DbError when the insert fails.
-QString PickExchangeGoods(const QString& spid, int quantity);
+QString PickExchangeGoods(const QString& spid, int quantity, const QString& listedName = {});
 // Removes one picked line; throws DbError when it cannot.
 void RemovePickedExchange(qint64 lineId);
 
@@ -61,7 +63,9 @@ struct ExchangeOutcome {
 ExchangeOutcome SaveExchange(const QString& cardNo);
 // Sets a record's quantity, taking or giving back the difference in points
 // (at the record's points per piece) and in stock. A rise beyond the member's
-// points now is refused ("修改后的积分大于所有积分,不能兑换！").
+// points now is refused ("修改后的积分大于所有积分,不能兑换！"). A record deleted
+// at another counter meanwhile fails ("该兑换记录已不存在"), for this and for
+// the delete below.
 ExchangeOutcome ChangeExchangeQuantity(const QString& cardNo, qint64 recordId, int newQuantity);
 // Deletes a record, giving back its points and its stock (when its goods exist).
 ExchangeOutcome DeleteExchangeRecord(const QString& cardNo, qint64 recordId);

@@ -7,6 +7,8 @@
 #include "app/shared_values.h"
 #include "app/short_code.h"
 #include "data/data_module.h"
+#include "data/row_write.h"
+#include "members/member_store.h"
 #include "reminders/reminder_model.h"
 
 namespace {
@@ -62,7 +64,18 @@ bool cardNumberTaken(const QString& cardNo)
     }
     return false;
 }
+
+// Whether a new member's referrer earns points (Njfsz.qyjsrjf).
+bool referrerPointsOn()
+{
+    return DataModule5->Scalar(QStringLiteral("SELECT qyjsrjf FROM Njfsz WHERE id = 1")).toInt() != 0;
+}
 }  // namespace
+
+QString ReferrerGoneText(const QString& referrer)
+{
+    return GoneText(QStringLiteral("介绍人“") + referrer.trimmed() + QStringLiteral("”"));
+}
 
 QString CardTypeName(CardType type)
 {
@@ -296,6 +309,11 @@ AccountOpeningCheck AccountOpening::Check(const AccountOpeningInput& input)
         return refuse(error(QStringLiteral("加入日期不正确！")));
     if (input.hasExpiry && !input.expiry.isValid())
         return refuse(error(QStringLiteral("会员有效期不正确！")));
+    // The referrer's points go to a stored member: one deleted at another counter
+    // since it was chosen is refused here, before any payment.
+    const QString referrer = input.referrer.trimmed();
+    if (!referrer.isEmpty() && referrerPointsOn() && !MemberExists(referrer))
+        return refuse(error(ReferrerGoneText(referrer)));
     // Hashed before any payment: a card must never open with an empty password.
     if (withAccount) {
         plan.passwordHash = HashPassword(input.confirmPassword.trimmed());
@@ -308,7 +326,7 @@ AccountOpeningCheck AccountOpening::Check(const AccountOpeningInput& input)
 bool ReadBirthdayText(const QString& text, QDate* out) { return readBirthday(text, out); }
 
 QString AccountOpening::Open(const AccountOpeningPlan& plan, const PaymentValues& payment,
-                             std::optional<Refusal>* refusal)
+                             std::optional<Refusal>* refusal, QString* notice)
 {
     const AccountOpeningInput& in = plan.input;
     const QDateTime now = Now();
@@ -320,6 +338,7 @@ QString AccountOpening::Open(const AccountOpeningPlan& plan, const PaymentValues
     const QString state = in.state.trimmed();
     const QString remark = in.remark.trimmed();
     const bool withAccount = in.cardType != CardType::Discount;
+    QString referrerGone;
 
     try {
         Transaction t(DataModule5, LockWait::AfterPayment);  // the money is taken
@@ -376,13 +395,19 @@ QString AccountOpening::Open(const AccountOpeningPlan& plan, const PaymentValues
                                  {}, q);
             if (q.next() && q.value(0).toInt() != 0) {
                 const double bonusPoints = Money::fromVariant(q.value(1)).toDouble();
-                DataModule5->Exec(QStringLiteral("UPDATE hyxx SET hyjf = hyjf + ? WHERE hykh = ?"),
-                                  {bonusPoints, referrer});
+                const int credited = DataModule5->Exec(
+                    QStringLiteral("UPDATE hyxx SET hyjf = hyjf + ? WHERE hykh = ?"), {bonusPoints, referrer});
                 DataModule5->Exec(QStringLiteral("UPDATE hyzkk SET jf = jf + ? WHERE hykh = ?"),
                                   {bonusPoints, referrer});
+                // Deleted at another counter after the check: the money is taken, so the
+                // member is still opened, and the success says the points went nowhere.
+                if (credited == 0)
+                    referrerGone = ReferrerGoneText(referrer) + QStringLiteral("，介绍人积分未增加");
             }
         }
         t.commit();
+        if (notice)
+            *notice = referrerGone;
     } catch (const std::exception& e) {
         const QString why = QString::fromUtf8(e.what());
         return why.isEmpty() ? QStringLiteral("数据库错误") : why;

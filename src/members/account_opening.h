@@ -130,6 +130,9 @@ struct AccountOpeningPlan {
     CardType cardType() const { return input.cardType; }
 };
 
+// "介绍人“<card>”已不存在": the referrer named in the box is not a stored member.
+QString ReferrerGoneText(const QString& referrer);
+
 struct AccountOpeningCheck {
     std::optional<Refusal> refusal;  // set when the save must stop
     AccountOpeningPlan plan;
@@ -146,6 +149,10 @@ public:
     // else the database's error (nothing was written). A card number that
     // another counter opened since Check() is refused inside the transaction:
     // "会员卡号重复！" is returned and, when refusal is given, set there too.
+    // A referrer deleted at another counter since Check() gets no points; the
+    // account is opened all the same (its payment was taken) and, when notice is
+    // given, it is set to the sentence the success box adds:
+    // "介绍人“<card>”已不存在，介绍人积分未增加".
     static QString Open(const AccountOpeningPlan& plan, const PaymentValues& payment,
-                        std::optional<Refusal>* refusal = nullptr);
+                        std::optional<Refusal>* refusal = nullptr, QString* notice = nullptr);
 };

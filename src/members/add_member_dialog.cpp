@@ -515,7 +515,8 @@ void TFormTJHY::Button1Click()
     }
     LastCardNo = plan.cardNo;
     std::optional<Refusal> refused;
-    const QString failure = AccountOpening::Open(plan, payment, &refused);
+    QString notice;
+    const QString failure = AccountOpening::Open(plan, payment, &refused, &notice);
     if (refused) {
         ShowMessage(this, refused->title, refused->text, PromptIcon::Information);
         done();
@@ -529,7 +530,9 @@ void TFormTJHY::Button1Click()
     }
     if (plan.cardType() != CardType::Discount)
         edtPoints2->setText(plan.points.toString());
-    ShowMessage(this, QStringLiteral("正确"), QStringLiteral("添加成功！"), PromptIcon::Information);
+    ShowMessage(this, QStringLiteral("正确"),
+                QStringLiteral("添加成功！") + (notice.isEmpty() ? QString() : QLatin1Char('\n') + notice),
+                PromptIcon::Information);
     ResultFlag = true;
     m_result = 1;
     done();

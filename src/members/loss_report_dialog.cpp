@@ -12,6 +12,7 @@
 #include "app/prompt.h"
 #include "app/shared_values.h"
 #include "data/data_module.h"
+#include "data/row_write.h"
 #include "members/card_password_form.h"
 #include "members/card_state.h"
 #include "widgets/form_helpers.h"
@@ -98,8 +99,11 @@ void changeLoss(QWidget* parent, const QString& cardNo, bool lost)
             name = q.value(2).toString();
         }
     }
-    if (!found)
+    if (!found) {  // deleted at another counter since the list showed it
+        ShowMessage(parent, QStringLiteral("错误"), QStringLiteral("操作失败，数据未保存：") + MemberGoneText(card),
+                    PromptIcon::Information);
         return;
+    }
     const QString already = lost ? QStringLiteral("此卡已经挂失") : QStringLiteral("此卡已经是可用状态");
     if (isLost == lost) {
         ShowMessage(parent, QStringLiteral("错误"), already, PromptIcon::Information);

@@ -17,6 +17,7 @@
 #include "app/shared_values.h"
 #include "data/data_module.h"
 #include "data/formats.h"
+#include "data/row_write.h"
 #include "members/add_member_dialog.h"
 #include "members/loss_report_dialog.h"
 #include "members/modify_member_dialog.h"
@@ -200,6 +201,12 @@ void TFrmHYGL_XG::ReloadAfter(bool changed, const MemberQuery& q)
         ShowMembers(q);
 }
 
+void TFrmHYGL_XG::ReloadIfGone(const QString& cardNo)
+{
+    if (!MemberExists(cardNo))
+        ShowMembers(m_last);
+}
+
 void TFrmHYGL_XG::Button5Click()
 {
     if (!CheckRight(QStringLiteral("hycx"), this))
@@ -224,8 +231,11 @@ void TFrmHYGL_XG::Button2Click()
     if (member.isEmpty())
         return;
     ResultFlag = false;
-    m_dialogs.modifyMember(this, member.value(QStringLiteral("hykh")).toString());
+    const QString cardNo = member.value(QStringLiteral("hykh")).toString();
+    m_dialogs.modifyMember(this, cardNo);
     ReloadAfter(ResultFlag && !LastCardNo.isEmpty(), MemberCardQuery(LastCardNo));
+    if (!ResultFlag)
+        ReloadIfGone(cardNo);
 }
 
 void TFrmHYGL_XG::Button3Click()
@@ -242,6 +252,10 @@ void TFrmHYGL_XG::Button3Click()
     const int row = m_grid->currentIndex().row();
     try {
         DeleteMember(cardNo);
+    } catch (const RowGone& e) {
+        // Deleted at another counter meanwhile: said so, and the list drops the row below.
+        ShowMessage(this, QStringLiteral("错误"),
+                    QStringLiteral("操作失败，数据未保存：") + QString::fromUtf8(e.what()), PromptIcon::Critical);
     } catch (const std::exception& e) {
         ShowMessage(this, QStringLiteral("错误"),
                     QStringLiteral("操作失败，数据未保存：") + QString::fromUtf8(e.what()), PromptIcon::Critical);
@@ -279,8 +293,11 @@ void TFrmHYGL_XG::QWE1Click()
     if (member.isEmpty())
         return;
     ResultFlag = false;
-    m_dialogs.reportLost(this, member.value(QStringLiteral("hykh")).toString());
+    const QString cardNo = member.value(QStringLiteral("hykh")).toString();
+    m_dialogs.reportLost(this, cardNo);
     ReloadAfter(ResultFlag, AllMembersQuery());
+    if (!ResultFlag)
+        ReloadIfGone(cardNo);
 }
 
 void TFrmHYGL_XG::QWE2Click()
@@ -291,8 +308,11 @@ void TFrmHYGL_XG::QWE2Click()
     if (member.isEmpty())
         return;
     ResultFlag = false;
-    m_dialogs.cancelLoss(this, member.value(QStringLiteral("hykh")).toString());
+    const QString cardNo = member.value(QStringLiteral("hykh")).toString();
+    m_dialogs.cancelLoss(this, cardNo);
     ReloadAfter(ResultFlag, AllMembersQuery());
+    if (!ResultFlag)
+        ReloadIfGone(cardNo);
 }
 
 void TFrmHYGL_XG::N2Click()

@@ -57,6 +57,10 @@ private:
     void FormShow();
     // Refreshes the list after a dialog reported a change.
     void ReloadAfter(bool changed, const MemberQuery& q);
+    // After a dialog that changed nothing: when the member is gone (another
+    // counter deleted it, and the dialog said so), the same search again drops
+    // its row.
+    void ReloadIfGone(const QString& cardNo);
 
     QLineEdit* m_search = nullptr;
     QTableView* m_grid = nullptr;

@@ -1,6 +1,7 @@
 #include "members/member_store.h"
 
 #include "data/data_module.h"
+#include "data/row_write.h"
 
 namespace {
 
@@ -64,7 +65,16 @@ int DeleteMember(const QString& cardNo, TDataModule5* dm)
     Transaction t(d);
     for (const char* table : tables)
         d->Exec(QStringLiteral("DELETE FROM %1 WHERE hykh = ?").arg(QLatin1String(table)), {cardNo});
+    // On d, the connection the transaction runs on (ExecOnRow knows only the
+    // program's own).
     const int removed = d->Exec(QStringLiteral("DELETE FROM hyxx WHERE hykh = ?"), {cardNo});
+    if (removed == 0)
+        throw RowGone(MemberGoneText(cardNo).toStdString());
     t.commit();
     return removed;
+}
+
+bool MemberExists(const QString& cardNo)
+{
+    return DataModule5->Scalar(QStringLiteral("SELECT 1 FROM hyxx WHERE hykh = ?"), {cardNo.trimmed()}).isValid();
 }

@@ -35,7 +35,10 @@ QString MemberListSql(const MemberQuery& query);
 // discount accounts, deposit and points rows, consumptions with their goods
 // lines and reminders, in that order, all in one transaction. Exchange
 // records, commission shares, the SMS outbox and referrers' `fid` stay.
-// Returns the number of `hyxx` rows removed (0 for a blank card number or
-// when there is no such member); throws DbError and changes nothing when a
-// statement fails.
+// Returns the number of `hyxx` rows removed (0 for a blank card number);
+// throws RowGone ("会员“…”已不存在") when there is no such member (another
+// counter deleted it meanwhile), and DbError when a statement fails; either
+// way nothing is changed.
 int DeleteMember(const QString& cardNo, TDataModule5* dm = nullptr);
+// Whether a member with this card number is stored now.
+bool MemberExists(const QString& cardNo);

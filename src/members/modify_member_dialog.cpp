@@ -16,6 +16,7 @@
 #include "app/clock.h"
 #include "app/prompt.h"
 #include "app/shared_values.h"
+#include "data/row_write.h"
 #include "members/card_password_form.h"
 #include "members/card_state.h"
 #include "widgets/form_helpers.h"
@@ -227,8 +228,11 @@ void ModifyMemberFlow(QWidget* parent, const QString& cardNo)
 {
     ResultFlag = false;
     const std::optional<MemberForModification> m = LoadMemberForModification(cardNo);
-    if (!m)
+    if (!m) {  // deleted at another counter since the list showed it
+        ShowMessage(parent, QStringLiteral("错误"), QStringLiteral("操作失败，数据未保存：") + MemberGoneText(cardNo),
+                    PromptIcon::Information);
         return;
+    }
     if (m->klxmc != QStringLiteral("折扣卡")) {
         TFrmHYXGMM check(parent, m->cardNo, m->name);
         check.exec();

@@ -117,7 +117,12 @@ QString StoreOutboxEdits(const OutboxRow& loaded, const OutboxRow& edited)
 
 QString DeleteOutboxRow(qint64 id, TDataModule5* dm)
 {
-    return Attempt([&] { Dm(dm)->Exec(QStringLiteral("DELETE FROM sms_temp WHERE id=?"), {id}); });
+    return Attempt([&] {
+        // On the given connection (ExecOnRow knows only the program's own): a row
+        // another counter deleted meanwhile is a failure, not a success.
+        if (Dm(dm)->Exec(QStringLiteral("DELETE FROM sms_temp WHERE id=?"), {id}) == 0)
+            throw RowGone(OutboxGoneText().toStdString());
+    });
 }
 
 QString RecordSendResult(qint64 id, qint64 strle, const QString& errmsg, TDataModule5* dm)

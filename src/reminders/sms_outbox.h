@@ -45,6 +45,8 @@ QString UpdateOutboxText(const OutboxRow& loaded, const QString& phone, const QS
 // Stores the cells edited in the grid (the tick, card, name, number, text):
 // those where edited differs from loaded, under the same rule.
 QString StoreOutboxEdits(const OutboxRow& loaded, const OutboxRow& edited);
+// Deletes one message; the error text, "该短信已不存在" when another counter
+// deleted it meanwhile.
 QString DeleteOutboxRow(qint64 id, TDataModule5* dm = nullptr);
 // A message the gateway answered for: its state, message and no tick. The
 // message is paid for, so another counter's long write is waited out as a

@@ -495,6 +495,7 @@ void TFrmSendSMS::bsSkinXFormButton3Click()
     const QString error = DeleteOutboxRow(m_outbox->rows().at(row).id);
     if (!error.isEmpty()) {
         failed(error);
+        openOutbox(OutboxView::All);  // a message deleted at another counter leaves the grid
         return;
     }
     openOutbox(OutboxView::All);

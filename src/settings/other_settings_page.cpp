@@ -403,9 +403,10 @@ void TFrmQTSZ::LoadReceiptSettings()
     bool ok = false;
     const int copies = s.copiesValue(&ok);
     spnCopies->setValue(ok && copies >= 1 ? copies : 1);
+    m_shownReceipt = shownReceipt();
 }
 
-void TFrmQTSZ::bsSkinXFormButton7Click()
+ReceiptSettings TFrmQTSZ::shownReceipt() const
 {
     ReceiptSettings s;
     s.printByDefault = bsSkinCheckRadioBox7->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
@@ -415,11 +416,20 @@ void TFrmQTSZ::bsSkinXFormButton7Click()
     s.footer1 = edtFooter1->text();
     s.footer2 = edtFooter2->text();
     s.copies = QString::number(spnCopies->value());
-    if (!s.save()) {
+    return s;
+}
+
+void TFrmQTSZ::bsSkinXFormButton7Click()
+{
+    // Only the keys changed here: another copy of the program in this folder may
+    // have saved the others since the page loaded.
+    const ReceiptSettings s = shownReceipt();
+    if (!s.saveChanges(m_shownReceipt)) {
         ShowMessage(this, QStringLiteral("错误"),
                     QStringLiteral("操作失败，数据未保存：无法写入") + ReceiptSettingsPath(), PromptIcon::Information);
         return;
     }
+    m_shownReceipt = s;
     ShowMessage(this, QStringLiteral("正确"), QStringLiteral("修改成功"), PromptIcon::Information);
 }
 

@@ -2,6 +2,7 @@
 // "其他设置": reminder, checkout and SMS account settings, clearing chosen data,
 // the operator list and the receipt settings (printer.ini). Every button saves
 // only its own part.
+#include "app/receipt_settings.h"
 #include "settings/other_settings.h"
 #include "widgets/tmain_page.h"
 
@@ -98,6 +99,7 @@ private:
     ReminderSettings shownReminders() const;
     CheckoutSwitches shownSwitches() const;
     SmsAccount shownSms() const;
+    ReceiptSettings shownReceipt() const;
 
     QueryGridModel* m_operators = nullptr;
     bool m_shown = false;
@@ -105,4 +107,5 @@ private:
     ReminderSettings m_shownReminders;
     CheckoutSwitches m_shownSwitches;
     SmsAccount m_shownSms;
+    ReceiptSettings m_shownReceipt;
 };

@@ -178,6 +178,26 @@ TEST_F(CommissionTest, StraightIntoTheCommissionTableByConsumption)
     EXPECT_EQ(count(QStringLiteral("ygtc"), QStringLiteral("xsid = '2026121410001'")), 1);
 }
 
+// The consumption was deleted at another counter (its shares with it) while the
+// dialog showed a share: removing it says the share is gone, and the dialog
+// lets it go as the database already has.
+TEST_F(CommissionTest, RemovingAShareDeletedAtAnotherCounterSaysItIsGone)
+{
+    exec(QStringLiteral("UPDATE sp SET tclb = 2, tcje = 5 WHERE id = '6904'"));
+    auto d = open(fixture::kCarWash, 0, 1, QStringLiteral("2026121410002"));
+    share(d.get(), QStringLiteral("小王"), QStringLiteral("3"));
+    ASSERT_TRUE(execAsAnotherCounter(QStringLiteral("DELETE FROM ygtc WHERE xsid = '2026121410002'")));
+    prompt.clear();
+    d->ValueListEditor1->selectRow(0);
+    d->bsSkinButton2->click();
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("操作失败，数据未保存：员工“小王”的提成已不存在")});
+    EXPECT_EQ(d->ValueListEditor1->rowCount(), 0);
+    EXPECT_EQ(staffListed(d.get()).last(), QStringLiteral("小王"));
+    d->bsSkinListBox1->setCurrentRow(0);
+    d->bsSkinButton1->click();
+    EXPECT_EQ(d->bsSkinStdLabel1->text(), QStringLiteral("该商品已有0个员工参与提成，提成金额还剩5元"));
+}
+
 TEST_F(CommissionTest, NamesakesKeepTheirOwnIdAndAllStaffSharedDisablesAdd)
 {
     exec(QStringLiteral("DELETE FROM ygxx"));

@@ -116,8 +116,8 @@ TEST_F(ConsumptionEditorTest, DeleteTakesBackExactlyWhatTheCheckoutCredited)
         EXPECT_EQ(count(QStringLiteral("ygtc"), QStringLiteral("xsid = ?"), {id}), 0);
         // The stock the goods took stays taken.
         EXPECT_EQ(money(QStringLiteral("SELECT sl FROM sp WHERE id = ?"), {kCola}), stock);
-        // A second delete of the same number takes nothing back twice.
-        EXPECT_EQ(DeleteConsumption(id, c.card), QString());
+        // A second delete of the same number takes nothing back twice, and says it is gone.
+        EXPECT_EQ(DeleteConsumption(id, c.card), ConsumptionGoneText(id));
         EXPECT_EQ(account(c.card).knje, before.knje);
     }
 }
@@ -185,6 +185,22 @@ TEST_F(ConsumptionEditorTest, DeleteFromTheWindowAsksAndRefusesInOrder)
     EXPECT_EQ(count(QStringLiteral("xfxx"), QStringLiteral("id = ?"), {discountId}), 0);
     EXPECT_EQ(Child<QTableView>(page, "DBGridEh2")->model()->rowCount(), 0);
     EXPECT_EQ(page->PanelValue(QStringLiteral("hyje"))->text(), QStringLiteral("200"));
+}
+
+// The window still lists a consumption another counter deleted: the delete says
+// it is gone and takes nothing back from the member.
+TEST_F(ConsumptionEditorTest, DeletingAConsumptionDeletedAtAnotherCounterSaysItIsGone)
+{
+    const QString id = checkout(kDiscountCard, 100);
+    page->CxHuiyuanXinXi(kDiscountCard);
+    const Account shown = account(kDiscountCard);
+    ASSERT_TRUE(execAsAnotherCounter(QStringLiteral("DELETE FROM xfxx WHERE id = '%1'").arg(id)));
+    prompt.answers = {PromptAnswer::Ok};
+    page->N1Click();
+    EXPECT_EQ(prompt.texts(), (QStringList{QStringLiteral("是否删除该消费信息？"),
+                                           QStringLiteral("操作失败，数据未保存：消费记录“%1”已不存在").arg(id)}));
+    EXPECT_EQ(account(kDiscountCard).hyjf, shown.hyjf);
+    EXPECT_EQ(account(kDiscountCard).hyje, shown.hyje);
 }
 
 TEST_F(ConsumptionEditorTest, ModifyMovesTheDateAndKeepsTheTimeOfDay)

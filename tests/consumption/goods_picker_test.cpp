@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <functional>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <QTest>
 
 #include "app/shared_values.h"
+#include "consumption/count_card_dialog.h"
 #include "consumption/goods_picker.h"
 #include "consumption/goods_picker_dialog.h"
 #include "consumption_page_fixture.h"
@@ -236,6 +238,61 @@ TEST_F(GoodsPickerTest, LinesPastTheMoneyRangeAreRefusedBeforeTheCheckoutSumsThe
 
 // Another counter writes while the checkout lists many goods (a list still
 // fetching as it scrolls): adding a line with its share and picking lines still work.
+// Goods another counter deleted after a list showed them: picking them from the
+// checkout, the goods picker or the count-card dialog says they are gone
+// instead of doing nothing.
+TEST_F(GoodsPickerTest, PickingGoodsDeletedAtAnotherCounterSaysTheyAreGone)
+{
+    // Selects 可乐 in a goods list, then another counter deletes it.
+    const auto selectThenDeleteCola = [this](QTableView* list) {
+        for (int r = 0; r < list->model()->rowCount(); ++r)
+            if (list->model()->index(r, 0).data().toString() == fixture::kCola)
+                list->selectRow(r);
+        ASSERT_EQ(list->currentIndex().siblingAtColumn(0).data().toString(), fixture::kCola);
+        ASSERT_TRUE(execAsAnotherCounter(QStringLiteral("DELETE FROM sp WHERE id = '6901'")));
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> pick;  // lists the goods, selects 可乐, deletes it there, picks it here
+    };
+    const Case cases[] = {
+        {"checkout",
+         [&] {
+             page->CxHuiyuanXinXi(fixture::kDiscountCard);
+             WorkModal([&](QWidget* checkout) {
+                 checkout->findChild<QAction*>(QStringLiteral("Action3"))->trigger();  // every goods
+                 selectThenDeleteCola(Child<QTableView>(checkout, "DBGridEh2"));
+                 Child<QPushButton>(checkout, "bsSkinButton5")->click();
+                 checkout->findChild<QAction*>(QStringLiteral("Action1"))->trigger();
+             });
+             Child<QPushButton>(page, "Button7")->click();
+         }},
+        {"goods picker",
+         [&] {
+             auto d = open();
+             selectThenDeleteCola(d->DBGridEh1);
+             d->Action1->trigger();
+         }},
+        {"count card",
+         [&] {
+             TFrmADDHYXF_CS d;
+             d.bsSkinStdLabel29->setText(fixture::kCountCard);
+             d.show();
+             selectThenDeleteCola(d.DBGridEh2);
+             d.bsSkinXFormButton4->click();
+             EXPECT_TRUE(d.bsSkinStdLabel13->text().isEmpty());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("INSERT OR IGNORE INTO sp (id, spmc, dj, sl, dzl) VALUES ('6901', '可乐', 3, 100, 0.9)"));
+        prompt.clear();
+        c.pick();
+        EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("商品“6901 可乐”已不存在")});
+        EXPECT_EQ(count(QStringLiteral("tempxf")) + count(QStringLiteral("tempsp")), 0);
+    }
+}
+
 TEST_F(GoodsPickerTest, AnotherCounterWritesWhileTheCheckoutListsManyGoods)
 {
     exec(QStringLiteral("UPDATE sp SET tclb = 1, tcje = 10 WHERE id = '6901'"));

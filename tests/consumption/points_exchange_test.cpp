@@ -1,6 +1,7 @@
 // Exchanging points for exchange goods: picks, quantity changes and deletes keep
 // the member's points, the discount account's mirror and the stock in step.
 #include <QDir>
+#include <functional>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -160,6 +161,42 @@ TEST_F(PointsExchangeTest, QuantityChangesAndDeletes)
     EXPECT_EQ(mirror(), m(220));
     EXPECT_EQ(stock("X"), m(7));
     EXPECT_EQ(count(QStringLiteral("dhspjl"), QStringLiteral("id = ?"), {id}), 0);
+}
+
+// Another counter deletes a record or exchange goods after the dialog listed
+// them: each write says what is gone and changes neither points nor stock.
+TEST_F(PointsExchangeTest, RowsDeletedAtAnotherCounterAreSaidGone)
+{
+    struct Case {
+        const char* name;
+        const char* otherSql;
+        std::function<QString(qint64 record)> act;  // what the dialog shows after its prefix
+        QString said;
+    };
+    const auto outcome = [](const ExchangeOutcome& o) { return o.ok ? QString() : o.refusal + o.error; };
+    const Case cases[] = {
+        {"delete a record", "DELETE FROM dhspjl",
+         [&](qint64 id) { return outcome(DeleteExchangeRecord(kDiscountCard, id)); }, "该兑换记录已不存在"},
+        {"change a record", "DELETE FROM dhspjl",
+         [&](qint64 id) { return outcome(ChangeExchangeQuantity(kDiscountCard, id, 1)); },
+         "该兑换记录已不存在"},
+        {"pick goods", "DELETE FROM dhsp WHERE id = 'X'",
+         [](qint64) { return PickExchangeGoods(QStringLiteral("X"), 1, QStringLiteral("水杯")); },
+         "兑换商品“X 水杯”已不存在"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("INSERT OR IGNORE INTO dhsp (id, spmc, dhjf, sl) VALUES ('X', '水杯', 30, 5)"));
+        ClearPickedExchange();
+        const qint64 id = record("X", 2, 60);
+        ASSERT_TRUE(execAsAnotherCounter(QString::fromUtf8(c.otherSql)));
+        const Money stockBefore = money(QStringLiteral("SELECT COALESCE(SUM(sl), 0) FROM dhsp"));
+        EXPECT_EQ(c.act(id), c.said);
+        EXPECT_EQ(money(QStringLiteral("SELECT COALESCE(SUM(sl), 0) FROM dhsp")), stockBefore);
+        EXPECT_EQ(points(), m(100));
+        EXPECT_EQ(mirror(), m(100));
+        EXPECT_EQ(count(QStringLiteral("tempsp")), 0);
+    }
 }
 
 TEST_F(PointsExchangeTest, StoredValueMembersHoldPointsOnlyOnTheMember)

@@ -192,6 +192,55 @@ TEST_F(AddMemberDialogTest, ReferrerSearchListsEveryMemberEachTimeItOpens)
     EXPECT_EQ(dlg.exec(), 0);
 }
 
+// The referrer earns points, and another counter deletes the referrer: before
+// the save it is refused before any payment; during the payment the member is
+// opened (the money is taken) and the success says the referrer got nothing.
+TEST_F(AddMemberDialogTest, AReferrerDeletedAtAnotherCounterIsRefusedOrSaidInTheSuccess)
+{
+    exec(QStringLiteral("UPDATE Njfsz SET qyjsrjf = 1, jsrjf = 5"));
+    struct Case {
+        const char* name;
+        bool duringPayment;
+        QStringList texts;
+        int opened;
+    };
+    const Case cases[] = {
+        {"before the save", false, {"介绍人“R1”已不存在"}, 0},
+        {"during the payment", true, {"现金付款100是否确定？", "添加成功！\n介绍人“R1”已不存在，介绍人积分未增加"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("DELETE FROM hyxx"));
+        exec(QStringLiteral("INSERT INTO hyxx (hykh, hyxm, klxmc, hyjf) VALUES ('R1', '王五', '折扣卡', 10)"));
+        const QString deleteReferrer = QStringLiteral("DELETE FROM hyxx WHERE hykh = 'R1'");
+        prompt.clear();
+        TFormTJHY dlg;
+        WorkModal([&](QWidget* w) {
+            TypeInto(w, "edtCardNo", QStringLiteral("N100"));
+            TypeInto(w, "edtName", QStringLiteral("张三"));
+            pickCardType(w, 1);
+            TypeInto(w, "edtPassword", QStringLiteral("123"));
+            TypeInto(w, "edtPassword2", QStringLiteral("123"));
+            TypeInto(w, "edtDeposit", QStringLiteral("100"));
+            TypeInto(w, "edtReferrer", QStringLiteral("R1"));
+            if (c.duringPayment)
+                WorkModal([&](QWidget* pay) {
+                    EXPECT_TRUE(execAsAnotherCounter(deleteReferrer));
+                    QTest::keyClick(pay, Qt::Key_F5);
+                });
+            else
+                EXPECT_TRUE(execAsAnotherCounter(deleteReferrer));
+            QTest::keyClick(w, Qt::Key_F5);
+            if (QApplication::activeModalWidget() == w)
+                QTest::keyClick(w, Qt::Key_F4);
+        });
+        dlg.exec();
+        EXPECT_EQ(prompt.texts(), c.texts);
+        EXPECT_EQ(count("hyxx", "hykh = 'N100' AND fid = 'R1' AND knje = 110"), c.opened);
+        EXPECT_EQ(count("hyjf"), c.opened);
+    }
+}
+
 TEST_F(AddMemberDialogTest, DiscountCardNeedsNoPaymentAndF4Cancels)
 {
     exec(QStringLiteral("INSERT INTO hyxx (hykh, hyxm, klxmc, kmc) VALUES ('R1', '王五', '折扣卡', '普通会员')"));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <functional>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -177,6 +178,36 @@ TEST_F(MemberPageTest, DeleteAsksAndRemovesOnlyOnOk)
     click("Button3");
     ASSERT_EQ(prompt.shown.size(), 1);
     EXPECT_EQ(prompt.shown[0].text, kNoRight);
+}
+
+// The list still shows a member another counter deleted: each action on it says
+// the member is gone and the list is read again without it.
+TEST_F(MemberPageTest, AMemberDeletedAtAnotherCounterIsSaidGoneAndLeavesTheList)
+{
+    struct Case {
+        const char* card;
+        std::function<void()> act;
+        QStringList texts;
+    };
+    const Case cases[] = {
+        {"G1", [this] { click("Button2"); }, {"操作失败，数据未保存：会员“G1”已不存在"}},
+        {"G2", [this] { trigger("QWE1"); }, {"操作失败，数据未保存：会员“G2”已不存在"}},
+        {"G3", [this] { trigger("QWE2"); }, {"操作失败，数据未保存：会员“G3”已不存在"}},
+        {"G4", [this] { click("Button3"); }, {"是否要删除记录？", "操作失败，数据未保存：会员“G4”已不存在"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.card);
+        addMember(c.card, "走了", "储值卡", 0);
+        search(QString());
+        selectCard(QString::fromUtf8(c.card));
+        ASSERT_TRUE(execAsAnotherCounter(QStringLiteral("DELETE FROM hyxx WHERE hykh = '%1'").arg(c.card)));
+        prompt.clear();
+        prompt.answers = {PromptAnswer::Ok};
+        c.act();
+        ASSERT_EQ(prompt.texts(), c.texts);
+        EXPECT_EQ(prompt.shown.last().title, QStringLiteral("错误"));
+        EXPECT_EQ(cards(), (QStringList{"12", "123", "2001", "3001"}));
+    }
 }
 
 TEST_F(MemberPageTest, ListIsReadAgainAfterTheDialogs)

@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 
 #include "db_fixture.h"
+#include "data/row_write.h"
 #include "members/member_store.h"
 
 namespace {
@@ -72,7 +73,8 @@ TEST_F(MemberStoreTest, DeleteRemovesTheMembersRecordsAndKeepsExchangesAndShares
     EXPECT_EQ(scalar(QStringLiteral("SELECT fid FROM hyxx WHERE hykh = 'B2'")).toString(), QStringLiteral("A1"));
 
     EXPECT_EQ(DeleteMember(QString()), 0);
-    EXPECT_EQ(DeleteMember(QStringLiteral("NONE")), 0);
+    // No such member (deleted at another counter meanwhile): a failure, not a success.
+    EXPECT_THROW(DeleteMember(QStringLiteral("NONE")), RowGone);
     EXPECT_EQ(rowsOf(QStringLiteral("B2")), everything);
 }
 

@@ -462,6 +462,22 @@ TEST_F(SmsOutboxTest, FailedCallsAndAbandonedClaims)
 
 // The other counter corrects, sends or deletes rows after this counter read
 // the outbox; this counter's grid edits write only the cells edited.
+// A message another counter deleted after the outbox showed it: the delete says
+// so instead of "删除成功！", and the outbox is read again without it.
+TEST_F(SmsOutboxTest, DeletingAMessageDeletedAtAnotherCounterSaysItIsGone)
+{
+    const qint64 kept = row(QStringLiteral("13800000001"), QStringLiteral("甲"));
+    const qint64 gone = row(QStringLiteral("13800000002"), QStringLiteral("乙"));
+    form->bsSkinXFormButton9Click();
+    form->DBGridEh1->setCurrentIndex(form->Outbox()->index(gridRow(gone), OutboxModel::Hyid));
+    ASSERT_TRUE(execAsAnotherCounter(QStringLiteral("DELETE FROM sms_temp WHERE id=%1").arg(gone)));
+    prompt.answers = {PromptAnswer::Ok};
+    form->bsSkinXFormButton3Click();
+    EXPECT_EQ(prompt.texts(), (QStringList{"您确认删除选中的信息吗？", "操作失败，数据未保存：该短信已不存在"}));
+    EXPECT_EQ(gridRow(gone), -1);
+    EXPECT_NE(gridRow(kept), -1);
+}
+
 TEST_F(SmsOutboxTest, GridEditsStoreOnlyTheEditedCells)
 {
     const qint64 corrected = row(QStringLiteral("13800000001"), QStringLiteral("甲"), false);

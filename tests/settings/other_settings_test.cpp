@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 #include "app/receipt_settings.h"
@@ -381,6 +382,66 @@ TEST_F(OtherSettingsTest, ReceiptSettingsRoundTripThroughThePage)
     EXPECT_EQ(t.printByDefault, QStringLiteral("N"));
     EXPECT_EQ(t.mode, QStringLiteral("0"));
     EXPECT_EQ(t.copies, QStringLiteral("1"));
+}
+
+// Two copies of the program in one folder share printer.ini: a save writes the
+// keys changed on its page and keeps what the other copy saved meanwhile.
+TEST_F(OtherSettingsTest, ReceiptSaveKeepsKeysTheOtherCopySavedMeanwhile)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ReceiptSettings&)> otherCopy;  // saved between this page's load and save
+        std::function<void(TFrmQTSZ*)> edit;              // on this page
+        std::function<void(ReceiptSettings&)> expected;   // the base file with both changes
+    };
+    const Case cases[] = {
+        {"other keys",
+         [](ReceiptSettings& s) {
+             s.copies = QStringLiteral("5"), s.mode = QStringLiteral("1"), s.title2 = QStringLiteral("二号");
+         },
+         [](TFrmQTSZ* p) { p->edtTitle1->setText(QStringLiteral("新标题")); },
+         [](ReceiptSettings& s) {
+             s.copies = QStringLiteral("5"), s.mode = QStringLiteral("1"), s.title2 = QStringLiteral("二号");
+             s.title1 = QStringLiteral("新标题");
+         }},
+        {"the tick there, the copies here",
+         [](ReceiptSettings& s) { s.printByDefault = QStringLiteral("Y"); },
+         [](TFrmQTSZ* p) { p->spnCopies->setValue(3); },
+         [](ReceiptSettings& s) { s.printByDefault = QStringLiteral("Y"), s.copies = QStringLiteral("3"); }},
+        {"the same key: this save's value",
+         [](ReceiptSettings& s) { s.footer1 = QStringLiteral("那边"); },
+         [](TFrmQTSZ* p) { p->edtFooter1->setText(QStringLiteral("这边")); },
+         [](ReceiptSettings& s) { s.footer1 = QStringLiteral("这边"); }},
+    };
+    ReceiptSettings base;
+    base.printByDefault = QStringLiteral("N");
+    base.mode = QStringLiteral("0");
+    base.title1 = QStringLiteral("本店");
+    base.footer1 = QStringLiteral("谢谢");
+    base.copies = QStringLiteral("1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(base.save(programDir()));
+        TFrmQTSZ* page = openPage();
+        ReceiptSettings other = ReceiptSettings::Load(programDir());
+        c.otherCopy(other);
+        ASSERT_TRUE(other.save(programDir()));
+        c.edit(page);
+        prompt.clear();
+        page->bsSkinXFormButton7->click();
+        EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("修改成功")});
+
+        ReceiptSettings expected = base;
+        c.expected(expected);
+        const ReceiptSettings s = ReceiptSettings::Load(programDir());
+        EXPECT_EQ(s.printByDefault, expected.printByDefault);
+        EXPECT_EQ(s.mode, expected.mode);
+        EXPECT_EQ(s.title1, expected.title1);
+        EXPECT_EQ(s.title2, expected.title2);
+        EXPECT_EQ(s.footer1, expected.footer1);
+        EXPECT_EQ(s.footer2, expected.footer2);
+        EXPECT_EQ(s.copies, expected.copies);
+    }
 }
 
 // Titles pasted with line breaks: each break is saved as the blank the field
