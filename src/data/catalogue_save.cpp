@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "data/data_module.h"
+#include "data/row_write.h"
 
 SaveResult SaveInTransaction(const std::function<QString()>& writes)
 {
@@ -21,6 +22,20 @@ SaveResult SaveInTransaction(const std::function<QString()>& writes)
         r.message = QString::fromUtf8(e.what());
     }
     return r;
+}
+
+bool RowChangedOrGone(const SaveResult& r)
+{
+    // The texts of the one home of these saves, without what they name.
+    switch (r.kind) {
+    case SaveResult::Refused:
+        return r.message.endsWith(ChangedMeanwhileText({}));
+    case SaveResult::Failed:
+        return r.message.endsWith(GoneText({}));
+    case SaveResult::Saved:
+        break;
+    }
+    return false;
 }
 
 bool KeyExists(const char* table, const char* keyColumn, const QString& key)
