@@ -564,6 +564,7 @@ void TFrmHYXF::N3Click()
     if (id.isEmpty() || !ReadConsumption(id, &row))
         return;
     const QString card = ShownCardNo();
+    bool stale = false;
     {
         TFrmXGHYXF dlg(this);
         dlg.bsSkinStdLabel12->setText(PanelValue(QStringLiteral("hykh"))->text());
@@ -590,9 +591,15 @@ void TFrmHYXF::N3Click()
         dlg.bsSkinStdLabel11->setText(row.czy);
         dlg.bsSkinStdLabel15->setText(CurrentMemberPoints);
         dlg.exec();
+        stale = dlg.ListStale();
     }
-    if (ConsumeResultFlag)
+    if (ConsumeResultFlag) {
         CxHuiyuanXinXi(card);
+    } else if (stale) {
+        // Changed or deleted at another counter: the history shows what is stored.
+        loadHistory();
+        clearGoods();
+    }
 }
 
 void TFrmHYXF::N1Click()

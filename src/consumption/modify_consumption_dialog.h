@@ -52,6 +52,9 @@ public:
     // Where a reprint goes; by default the receipt printer, or the preview for
     // the report kind (shown once per copy).
     ReceiptOutputs Outputs;
+    // Whether a save was refused or failed because another counter changed
+    // or deleted the consumption: the history behind no longer shows it as stored.
+    bool ListStale() const { return m_listStale; }
 
 public slots:
     void FormShow();
@@ -70,4 +73,5 @@ private:
     QStandardItemModel* m_lines = nullptr;
     QStackedWidget* m_remarkStack = nullptr;
     QString m_loadedRemark;  // the remark as stored when the dialog opened
+    bool m_listStale = false;
 };

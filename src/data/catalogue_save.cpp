@@ -24,19 +24,13 @@ SaveResult SaveInTransaction(const std::function<QString()>& writes)
     return r;
 }
 
-bool RowChangedOrGone(const SaveResult& r)
+bool RowChangedOrGone(const QString& notSaved)
 {
     // The texts of the one home of these saves, without what they name.
-    switch (r.kind) {
-    case SaveResult::Refused:
-        return r.message.endsWith(ChangedMeanwhileText({}));
-    case SaveResult::Failed:
-        return r.message.endsWith(GoneText({}));
-    case SaveResult::Saved:
-        break;
-    }
-    return false;
+    return notSaved.endsWith(ChangedMeanwhileText({})) || notSaved.endsWith(GoneText({}));
 }
+
+bool RowChangedOrGone(const SaveResult& r) { return !r.ok() && RowChangedOrGone(r.message); }
 
 bool KeyExists(const char* table, const char* keyColumn, const QString& key)
 {
