@@ -144,6 +144,8 @@ void TFrmXGHYXF::FormShow()
         Edit1->setText(row.bz);
         Memo1->setPlainText(row.bz);
         m_loadedRemark = row.bz;
+    } else {
+        m_listStale = true;  // deleted at another counter: the save says so
     }
     bsSkinCheckRadioBox4->setChecked(false);
     Edit1->setFocus();

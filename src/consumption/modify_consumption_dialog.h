@@ -52,8 +52,9 @@ public:
     // Where a reprint goes; by default the receipt printer, or the preview for
     // the report kind (shown once per copy).
     ReceiptOutputs Outputs;
-    // Whether a save was refused or failed because another counter changed
-    // or deleted the consumption: the history behind no longer shows it as stored.
+    // Whether the consumption turned out changed or deleted at another
+    // counter (gone when the dialog opened, or a save refused or failed for
+    // it): the history behind no longer shows it as stored.
     bool ListStale() const { return m_listStale; }
 
 public slots:

@@ -316,7 +316,9 @@ TEST_F(ConsumptionEditorTest, ModifyWhileAnotherCounterWrites)
 
 // The other counter changes the remark while the modify dialog is open and
 // the remark is changed here too: after the refusal the history shows the
-// stored remark, and the dialog opened again starts from it and saves.
+// stored remark, and the dialog opened again starts from it and saves. A
+// consumption deleted there before the dialog opens: the save says it is
+// gone, and the history no longer shows it.
 TEST_F(ConsumptionEditorTest, AfterARefusedModifyTheHistoryShowsWhatIsStored)
 {
     exec(QStringLiteral("INSERT INTO xfxx (id, hykh, xfje, xfrq, czy, bz) VALUES ('2024030510001', 'A001', 90, "
@@ -347,6 +349,11 @@ TEST_F(ConsumptionEditorTest, AfterARefusedModifyTheHistoryShowsWhatIsStored)
     });
     EXPECT_TRUE(prompt.shown.isEmpty()) << prompt.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(listedRemark(), QStringLiteral("洗车+内饰"));
+
+    ASSERT_TRUE(execAsAnotherCounter(QStringLiteral("DELETE FROM xfxx")));
+    modify([&](QWidget* d) { QTest::keyClick(d, Qt::Key_F5); });
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("操作失败，数据未保存：消费记录“2024030510001”已不存在")});
+    EXPECT_EQ(Child<QTableView>(page, "DBGridEh2")->model()->rowCount(), 0);
 }
 
 TEST_F(ConsumptionEditorTest, ReprintUsesTheStoredConsumption)
