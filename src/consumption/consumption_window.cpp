@@ -560,10 +560,14 @@ void TFrmHYXF::N3Click()
         return;
     }
     const QString id = currentConsumptionId();
-    StoredConsumption row;
-    if (id.isEmpty() || !ReadConsumption(id, &row))
+    if (id.isEmpty())
         return;
+    // Deleted at another counter since the history was read: the dialog opens
+    // on the number alone and its save says the consumption is gone.
+    StoredConsumption row;
+    ReadConsumption(id, &row);
     const QString card = ShownCardNo();
+    bool stale = false;
     {
         TFrmXGHYXF dlg(this);
         dlg.bsSkinStdLabel12->setText(PanelValue(QStringLiteral("hykh"))->text());
@@ -585,14 +589,20 @@ void TFrmHYXF::N3Click()
         }
         dlg.bsSkinCalcCurrencyEdit1->setText(row.xfje);
         dlg.bsSkinDateEdit2->setDate(ParseDate(row.xfrq));
-        dlg.bsSkinStdLabel9->setText(row.id);
+        dlg.bsSkinStdLabel9->setText(id);
         dlg.bsSkinStdLabel5->setText(row.xfrq);
         dlg.bsSkinStdLabel11->setText(row.czy);
         dlg.bsSkinStdLabel15->setText(CurrentMemberPoints);
         dlg.exec();
+        stale = dlg.ListStale();
     }
-    if (ConsumeResultFlag)
+    if (ConsumeResultFlag) {
         CxHuiyuanXinXi(card);
+    } else if (stale) {
+        // Changed or deleted at another counter: the history shows what is stored.
+        loadHistory();
+        clearGoods();
+    }
 }
 
 void TFrmHYXF::N1Click()

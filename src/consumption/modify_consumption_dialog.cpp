@@ -22,6 +22,7 @@
 #include "consumption/consumption_boxes_ui.h"
 #include "consumption/consumption_editor.h"
 #include "consumption/receipt_preview_form.h"
+#include "data/catalogue_save.h"
 #include "data/formats.h"
 #include "widgets/form_helpers.h"
 #include "widgets/form_placement.h"
@@ -143,6 +144,8 @@ void TFrmXGHYXF::FormShow()
         Edit1->setText(row.bz);
         Memo1->setPlainText(row.bz);
         m_loadedRemark = row.bz;
+    } else {
+        m_listStale = true;  // deleted at another counter: the save says so
     }
     bsSkinCheckRadioBox4->setChecked(false);
     Edit1->setFocus();
@@ -174,6 +177,8 @@ void TFrmXGHYXF::Action2Execute()
                                             bsSkinStdLabel5->text(), bsSkinDateEdit2->date());
     SaveButton->setEnabled(true);
     if (!error.isEmpty()) {
+        if (RowChangedOrGone(error))
+            m_listStale = true;
         ShowMessage(this, QStringLiteral("错误"), QStringLiteral("操作失败，数据未保存：") + error);
         return;
     }

@@ -52,6 +52,10 @@ public:
     // Where a reprint goes; by default the receipt printer, or the preview for
     // the report kind (shown once per copy).
     ReceiptOutputs Outputs;
+    // Whether the consumption turned out changed or deleted at another
+    // counter (gone when the dialog opened, or a save refused or failed for
+    // it): the history behind no longer shows it as stored.
+    bool ListStale() const { return m_listStale; }
 
 public slots:
     void FormShow();
@@ -70,4 +74,5 @@ private:
     QStandardItemModel* m_lines = nullptr;
     QStackedWidget* m_remarkStack = nullptr;
     QString m_loadedRemark;  // the remark as stored when the dialog opened
+    bool m_listStale = false;
 };

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "data/data_module.h"
+#include "data/row_write.h"
 
 SaveResult SaveInTransaction(const std::function<QString()>& writes)
 {
@@ -22,6 +23,14 @@ SaveResult SaveInTransaction(const std::function<QString()>& writes)
     }
     return r;
 }
+
+bool RowChangedOrGone(const QString& notSaved)
+{
+    // The texts of the one home of these saves, without what they name.
+    return notSaved.endsWith(ChangedMeanwhileText({})) || notSaved.endsWith(GoneText({}));
+}
+
+bool RowChangedOrGone(const SaveResult& r) { return !r.ok() && RowChangedOrGone(r.message); }
 
 bool KeyExists(const char* table, const char* keyColumn, const QString& key)
 {

@@ -16,6 +16,13 @@ struct SaveResult {
 // back. Only a Saved result was committed.
 SaveResult SaveInTransaction(const std::function<QString()>& writes);
 
+// Whether a save was turned down because the stored row is no longer the one
+// the form read: another counter changed a field the form changed too, or
+// deleted the row. The list the form was opened from is then read again.
+bool RowChangedOrGone(const SaveResult& r);
+// The same for the text of a save that did not go through.
+bool RowChangedOrGone(const QString& notSaved);
+
 // Whether a row of table has key as its column keyColumn (compared as the
 // column compares). table and keyColumn are fixed names from the caller's code.
 bool KeyExists(const char* table, const char* keyColumn, const QString& key);

@@ -112,6 +112,7 @@ void TFrmSJTX::FormShow() { m_search->setFocus(); }
 
 void TFrmSJTX::showList(const SqlCondition& cond)
 {
+    m_listed = cond;
     m_model->Load(ReminderListSql(cond), cond.values);
     if (m_model->rowCount() > 0)
         DBGridEh2->setCurrentIndex(DBGridEh2->model()->index(0, 0));
@@ -207,18 +208,21 @@ void TFrmSJTX::bsSkinXFormButton10Click()
     const QModelIndex cur = DBGridEh2->currentIndex();
     if (m_model->rowCount() == 0 || !cur.isValid())
         return;
-    const QSqlRecord r = m_model->record(cur.row());
+    const qint64 id = m_model->record(cur.row()).value(RlTxid).toLongLong();
     ResultFlag = false;
     ResultText.clear();
+    bool stale = false;
     {
+        // The reminder as stored now: the list may be older than another counter's change.
         TFrmXGTXNR dialog(this);
-        dialog.Prefill(r.value(RlTxid).toLongLong(), r.value(RlHykh).toString(), r.value(RlHyxm).toString(),
-                       r.value(RlLxzt).toInt(), r.value(RlTxnr).toString(), r.value(RlLxjg).toString(),
-                       r.value(RlTxfs).toInt(), r.value(RlTxsj).toString(), r.value(RlCsrq).toString());
+        dialog.LoadReminder(id);
         dialog.exec();
+        stale = dialog.ListStale();
     }
     if (ResultFlag)
         showList(CardRemindersCondition(ResultText));
+    else if (stale)
+        showList(m_listed);
 }
 
 void TFrmSJTX::bsSkinXFormButton11Click()

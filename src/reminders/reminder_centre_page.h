@@ -45,5 +45,6 @@ private:
     void showList(const SqlCondition& cond);
     QPushButton* m_search = nullptr;
     SqlListModel* m_model = nullptr;
+    SqlCondition m_listed;  // what the list shows, to read it again
     bool m_shown = false;
 };

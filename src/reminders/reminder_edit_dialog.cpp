@@ -314,6 +314,17 @@ TFrmXGTXNR::TFrmXGTXNR(QWidget* owner) : ReminderEditBase(owner, 5)
     resize(560, 260);
 }
 
+void TFrmXGTXNR::LoadReminder(qint64 id)
+{
+    const std::optional<StoredReminder> r = ReadReminder(id);
+    if (!r) {
+        lblId->setText(QString::number(id));
+        m_listStale = true;
+        return;
+    }
+    Prefill(id, r->cardNo, r->name, r->lxzt, r->txnr, r->lxjg, r->txfs, r->txsj, r->csrq);
+}
+
 void TFrmXGTXNR::Prefill(qint64 id, const QString& cardNo, const QString& name, int lxzt, const QString& txnr,
                          const QString& lxjg, int txfs, const QString& txsj, const QString& csrq)
 {
@@ -382,6 +393,8 @@ void TFrmXGTXNR::Action1Execute()
     m_saving = true;
     const SaveResult r = ModifyReminder(id, m_shown, in, Today());
     m_saving = false;
+    if (RowChangedOrGone(r))
+        m_listStale = true;
     if (r.kind == SaveResult::Refused) {
         ShowMessage(this, QStringLiteral("提示"), r.message, PromptIcon::Information);
         return;

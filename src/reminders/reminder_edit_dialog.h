@@ -85,8 +85,16 @@ public:
     QComboBox* bsSkinComboBox7 = nullptr; // 提醒状态：
     QLineEdit* bsSkinEdit3 = nullptr;     // 联系结果：
 
-    // Fills the fields from a reminder list row (number, card, name, state,
-    // text, result, mode, timing code, birthday).
+    // Fills the fields from the reminder id as stored now. When it is gone
+    // the fields stay empty and the save says so.
+    void LoadReminder(qint64 id);
+    // Whether the reminder turned out changed or deleted at another counter
+    // (gone when the dialog opened, or a save refused or failed for it): the
+    // list it was chosen from no longer shows what is stored.
+    bool ListStale() const { return m_listStale; }
+
+    // Fills the fields with a reminder's number, card, name, state, text,
+    // result, mode, timing code and birthday.
     void Prefill(qint64 id, const QString& cardNo, const QString& name, int lxzt, const QString& txnr,
                  const QString& lxjg, int txfs, const QString& txsj, const QString& csrq);
 
@@ -96,6 +104,7 @@ public slots:
 
 private:
     ShownReminder m_shown;  // what Prefill filled in: only changed fields are written
+    bool m_listStale = false;
 };
 
 class TFrmTXNRGL : public QDialog {

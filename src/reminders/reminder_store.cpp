@@ -138,6 +138,20 @@ QString AddReminder(const ReminderInput& in, const QDate& today, TDataModule5* d
     return {};
 }
 
+std::optional<StoredReminder> ReadReminder(qint64 id)
+{
+    std::optional<StoredReminder> r;
+    // The member may be gone while its reminder stays: the reminder is still there.
+    DataModule5->ForEachRow(QStringLiteral("SELECT b.hykh, a.hyxm, b.lxzt, b.txnr, b.lxjg, b.txfs, b.txsj, a.csrq "
+                                           "FROM tx b LEFT JOIN hyxx a ON a.hykh = b.hykh WHERE b.id = ?"),
+                            {id}, [&](const QSqlQuery& q) {
+                                r = StoredReminder{q.value(0).toString(), q.value(1).toString(), q.value(2).toInt(),
+                                                   q.value(3).toString(), q.value(4).toString(), q.value(5).toInt(),
+                                                   q.value(6).toString(), q.value(7).toString()};
+                            });
+    return r;
+}
+
 SaveResult ModifyReminder(qint64 id, const ShownReminder& shown, const ReminderInput& in, const QDate& today)
 {
     return SaveInTransaction([&]() -> QString {

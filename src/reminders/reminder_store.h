@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariantList>
+#include <optional>
 
 #include "data/catalogue_save.h"
 #include "reminders/reminder_model.h"
@@ -65,9 +66,22 @@ struct ReminderInput {
 // success.
 QString AddReminder(const ReminderInput& in, const QDate& today, TDataModule5* dm = nullptr);
 
-// The reminder the modify dialog was filled with (a row of the reminder
-// list, read a while ago): the stored values it showed and the dialog's
-// fields right after filling.
+// A reminder as stored, with its member's name and birthday: what the modify
+// dialog shows when it opens.
+struct StoredReminder {
+    QString cardNo;  // tx.hykh
+    QString name;    // hyxm, empty when the member is gone
+    int lxzt = 0;
+    QString txnr, lxjg;
+    int txfs = 0;
+    QString txsj;
+    QString csrq;
+};
+// Reads the reminder id; none when it is gone (or the read failed).
+std::optional<StoredReminder> ReadReminder(qint64 id);
+
+// The reminder the modify dialog was filled with (as read when it opened):
+// the stored values it showed and the dialog's fields right after filling.
 struct ShownReminder {
     int txfs = 0;
     QString txsj;

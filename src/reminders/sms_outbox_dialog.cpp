@@ -42,15 +42,20 @@ void OutboxModel::setRows(QList<OutboxRow> rows)
     endResetModel();
 }
 
+bool OutboxModel::hasEdits(int row) const
+{
+    const OutboxRow& edited = m_rows[row];
+    const OutboxRow& loaded = m_loaded[row];
+    return edited.ifsend != loaded.ifsend || edited.hyid != loaded.hyid || edited.hyname != loaded.hyname ||
+           edited.hyphone != loaded.hyphone || edited.smsnr != loaded.smsnr;
+}
+
 QString OutboxModel::submitRow(int row)
 {
-    if (row < 0 || row >= m_rows.size())
+    if (row < 0 || row >= m_rows.size() || !hasEdits(row))
         return {};
     const OutboxRow& edited = m_rows[row];
     const OutboxRow& loaded = m_loaded[row];
-    if (edited.ifsend == loaded.ifsend && edited.hyid == loaded.hyid && edited.hyname == loaded.hyname &&
-        edited.hyphone == loaded.hyphone && edited.smsnr == loaded.smsnr)
-        return {};
     const QString error = StoreOutboxEdits(loaded, edited);
     if (error.isEmpty())
         m_loaded[row] = edited;
@@ -68,6 +73,12 @@ QString OutboxModel::submitAll()
             first = error;
     }
     return first;
+}
+
+void OutboxModel::refreshRow(int row)
+{
+    if (row >= 0 && row < m_rows.size() && !hasEdits(row))
+        reloadRow(row);
 }
 
 void OutboxModel::reloadRow(int row)
@@ -426,6 +437,9 @@ void TFrmSendSMS::DBGridEh1CellClick(const QModelIndex& index)
 {
     if (!index.isValid() || index.row() >= m_outbox->rowCount())
         return;
+    // The row as stored now is what "修改" starts from: the grid may be older
+    // than another counter's change.
+    m_outbox->refreshRow(index.row());
     const OutboxRow& r = m_outbox->rows().at(index.row());
     bsSkinEdit1->setText(TrimBlanks(r.hyphone));
     MemNote->setPlainText(TrimBlanks(r.smsnr));
@@ -478,10 +492,8 @@ void TFrmSendSMS::bsSkinXFormButton2Click()
     if (row < 0)
         return;
     const QString error = UpdateOutboxText(m_outbox->rows().at(row), phone, text);
-    if (!error.isEmpty()) {
-        failed(error);
-        return;
-    }
+    if (!error.isEmpty())
+        failed(error);  // read again: the row may have been changed or deleted meanwhile
     openOutbox(OutboxView::All);
 }
 

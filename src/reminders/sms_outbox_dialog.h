@@ -38,6 +38,8 @@ public:
     QString submitRow(int row);
     // Stores every row's pending edits; the first error text.
     QString submitAll();
+    // Shows row as the database holds it now, unless it has pending edits.
+    void refreshRow(int row);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -47,6 +49,8 @@ public:
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
 
 private:
+    // Whether row has edits not yet stored.
+    bool hasEdits(int row) const;
     // Shows row as the database holds it now (as read when it is gone).
     void reloadRow(int row);
 

@@ -92,13 +92,19 @@ TFrmGLYSZ::TFrmGLYSZ(QWidget* owner) : QDialog(owner)
     resize(520, 560);
 }
 
-void TFrmGLYSZ::LoadOperator(const QString& id, const QString& name)
+void TFrmGLYSZ::LoadOperator(const QString& id)
 {
-    Edit1->setText(id.trimmed());
-    Edit2->setText(name.trimmed());
+    m_modify = true;
+    LoadedOperatorId = id.trimmed();
+    const std::optional<QString> name = OperatorStore::StoredName(LoadedOperatorId);
+    m_gone = !name;
+    m_listStale = m_gone;
+    LoadedOperatorName = name.value_or(QString()).trimmed();
+    Edit1->setText(m_gone ? QString() : LoadedOperatorId);
+    Edit2->setText(LoadedOperatorName);
     Edit3->clear();
     Edit4->clear();
-    if (OperatorStore::IsBuiltInAdmin(name)) {
+    if (OperatorStore::IsBuiltInAdmin(LoadedOperatorName)) {
         Edit1->setEnabled(false);
         Edit2->setEnabled(false);
         bsSkinCheckListBox1->setEnabled(false);
@@ -118,13 +124,11 @@ void TFrmGLYSZ::showEvent(QShowEvent* event)
 void TFrmGLYSZ::FormShow()
 {
     EditMode = QStringLiteral("0");
-    if (Edit2->text().trimmed().isEmpty()) {
+    if (!m_modify) {
         Edit1->setFocus();
         return;
     }
     EditMode = QStringLiteral("1");
-    LoadedOperatorId = Edit1->text().trimmed();
-    LoadedOperatorName = Edit2->text().trimmed();
     LoadedRights = OperatorStore::LoadRights(LoadedOperatorId);
     for (int i = 0; i < bsSkinCheckListBox1->count() && i < LoadedRights.size(); ++i)
         bsSkinCheckListBox1->item(i)->setCheckState(LoadedRights.at(i) ? Qt::Checked : Qt::Unchecked);
@@ -140,6 +144,10 @@ void TFrmGLYSZ::bsSkinCheckRadioBox1Click()
 
 void TFrmGLYSZ::Action1Execute()
 {
+    if (m_gone) {
+        ShowSaveFailure(this, OperatorStore::OperatorGoneText(LoadedOperatorId));
+        return;
+    }
     OperatorEdit e;
     e.modify = EditMode == QLatin1String("1");
     e.loadedId = LoadedOperatorId;
@@ -154,6 +162,8 @@ void TFrmGLYSZ::Action1Execute()
     for (int i = 0; i < bsSkinCheckListBox1->count(); ++i)
         e.rights << (bsSkinCheckListBox1->item(i)->checkState() == Qt::Checked);
     const SaveResult r = OperatorStore::Save(e);
+    if (RowChangedOrGone(r))
+        m_listStale = true;
     if (r.kind == SaveResult::Refused) {
         ShowMessage(this, QStringLiteral("错误"), r.message, PromptIcon::Information);
         return;

@@ -1,7 +1,7 @@
 #pragma once
 // "管理员设置": adds an operator or modifies one, with the 36 rights. The
-// operator list fills the number and name to modify; an empty name on show
-// means a new operator. ResultFlag is true after a save.
+// operator list gives the number to modify, whose row is read as stored;
+// without one the dialog adds an operator. ResultFlag is true after a save.
 #include <QDialog>
 #include <QVector>
 
@@ -15,9 +15,13 @@ class TFrmGLYSZ : public QDialog {
 public:
     explicit TFrmGLYSZ(QWidget* owner = nullptr);
 
-    // Modify mode: the number and name of the operator shown; admin keeps its
-    // number, name and rights.
-    void LoadOperator(const QString& id, const QString& name);
+    // Modify mode: fills the number and name of the operator numbered id as
+    // stored now (empty when it is gone: the save then says so); admin keeps
+    // its number, name and rights.
+    void LoadOperator(const QString& id);
+    // Whether the operator turned out changed or deleted at another counter
+    // (a save refused or failed for it): the list no longer shows what is stored.
+    bool ListStale() const { return m_listStale; }
 
     QLineEdit* Edit1 = nullptr;  // 编号
     QLineEdit* Edit2 = nullptr;  // 用户名
@@ -45,4 +49,7 @@ protected:
 
 private:
     bool m_shown = false;
+    bool m_modify = false;  // LoadOperator was given a number
+    bool m_gone = false;    // its row was gone when the dialog opened
+    bool m_listStale = false;
 };

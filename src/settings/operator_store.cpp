@@ -47,6 +47,15 @@ QString OperatorGoneText(const QString& operatorId)
 
 bool IsBuiltInAdmin(const QString& name) { return name.trimmed() == QLatin1String("admin"); }
 
+std::optional<QString> StoredName(const QString& operatorId)
+{
+    QSqlQuery q;
+    DataModule5->OpenSql(QStringLiteral("SELECT glymc FROM gly WHERE id = ?"), {operatorId.trimmed()}, q);
+    if (!q.isActive() || !q.next())
+        return std::nullopt;
+    return q.value(0).toString();
+}
+
 QVector<bool> LoadRights(const QString& operatorId)
 {
     const QStringList keys = RightKeyList();

@@ -3,6 +3,7 @@
 // operator editor. The gly row and its qx row always move together.
 #include <QString>
 #include <QVector>
+#include <optional>
 
 #include "data/catalogue_save.h"
 
@@ -21,6 +22,8 @@ struct OperatorEdit {
 
 namespace OperatorStore {
 
+// The name of the operator numbered operatorId as stored; none when there is no such row.
+std::optional<QString> StoredName(const QString& operatorId);
 // The rights of an operator number, one per right key; all false without a qx row.
 QVector<bool> LoadRights(const QString& operatorId);
 // Checks in their order, then writes gly and qx in one transaction. A refusal

@@ -480,9 +480,9 @@ void TFrmQTSZ::bsSkinXFormButton8Click()
         return;
     ResultFlag = false;
     TFrmGLYSZ dlg(this);
-    dlg.LoadOperator(id, name);
+    dlg.LoadOperator(id);
     dlg.exec();
-    if (ResultFlag)
+    if (ResultFlag || dlg.ListStale())
         LoadOperators();
 }
 

@@ -291,9 +291,14 @@ void TFrmJFSZ::bsSkinXFormButton8Click()
         return;
     m_editedRowId = ADOQuery2->Value(row, QStringLiteral("rid")).toLongLong();
     m_editedSpid = ADOQuery2->Value(row, QStringLiteral("spid")).toString();
-    m_loadedPoints = ADOQuery2->Value(row, QStringLiteral("jf"));
-    GoodsNameLabel->setText(ADOQuery2->Text(row, QStringLiteral("spmc")));
-    DBEdit1->setText(ADOQuery2->Text(row, QStringLiteral("jf")));
+    // The row as stored now: the list may be older than another counter's change.
+    QString name;
+    m_loadedPoints.clear();
+    m_editedGone = !ReadSpecialGoods(m_editedRowId, m_editedSpid, &name, &m_loadedPoints);
+    GoodsNameLabel->setText(name);
+    DBEdit1->setText(m_editedGone ? QString() : PointsText(m_loadedPoints));
+    if (m_editedGone)
+        loadSpecialGoods();
     bsSkinGroupBox1->show();
     DBEdit1->setFocus();
 }
@@ -302,10 +307,16 @@ void TFrmJFSZ::bsSkinXFormButton2Click()
 {
     if (m_editedRowId < 0)
         return;
+    if (m_editedGone) {
+        ShowSaveFailure(this, SpecialGoodsGoneText(m_editedSpid));
+        return;
+    }
     Money points;
     if (!CheckFieldMoney(DBEdit1, QStringLiteral("所得积分"), &points, {}, true))
         return;
     const SaveResult r = ModifySpecialGoods(m_editedRowId, m_editedSpid, m_loadedPoints, points.wholePart());
+    if (RowChangedOrGone(r))
+        loadSpecialGoods();  // the list shows what is stored; the box stays as it was
     if (r.kind == SaveResult::Refused) {
         ShowMessage(this, QStringLiteral("错误"), r.message, PromptIcon::Information);
         return;

@@ -72,6 +72,7 @@ private:
     PointsPageSave m_shownValues;   // the page as that load showed it
     qint64 m_editedRowId = -1;
     QString m_editedSpid;
-    QVariant m_loadedPoints;  // the points the modify box showed
+    QVariant m_loadedPoints;  // the points the modify box showed, as stored when it opened
+    bool m_editedGone = false;  // the row was gone when the box opened
     bool m_shown = false;
 };

@@ -127,10 +127,15 @@ void TFrmXFJF::Action2Execute()
     if (row < 0)
         return;
     m_editedId = ADOQuery1->Value(row, QStringLiteral("id")).toLongLong();
-    m_loadedJf = ADOQuery1->Value(row, QStringLiteral("jf"));
-    m_loadedDefault = ADOQuery1->Value(row, QStringLiteral("mr")).toInt() != 0;
-    DBEdit1->setText(PointsText(m_loadedJf));
+    // The rule as stored now: the list may be older than another counter's change.
+    m_goneText = PointsRuleGoneText(PointsText(ADOQuery1->Value(row, QStringLiteral("jf"))));
+    m_loadedJf.clear();
+    m_loadedDefault = false;
+    m_editedGone = !ReadPointsRule(m_editedId, &m_loadedJf, &m_loadedDefault);
+    DBEdit1->setText(m_editedGone ? QString() : PointsText(m_loadedJf));
     DBCheckBox1->setChecked(m_loadedDefault);
+    if (m_editedGone)
+        load();
     bsSkinGroupBox1->hide();
     bsSkinGroupBox2->show();
     DBEdit1->setFocus();
@@ -169,8 +174,14 @@ void TFrmXFJF::bsSkinXFormButton7Click()
 {
     if (m_editedId < 0)
         return;
+    if (m_editedGone) {
+        ShowSaveFailure(this, m_goneText);
+        return;
+    }
     const SaveResult r = ModifyPointsRule(m_editedId, m_loadedJf, m_loadedDefault, NormalizeDigits(DBEdit1->text()).trimmed(),
                                           DBCheckBox1->isChecked());
+    if (RowChangedOrGone(r))
+        load();  // the list shows what is stored; the box stays as it was
     if (r.kind == SaveResult::Refused) {
         ShowMessage(this, QStringLiteral("错误"), r.message, PromptIcon::Information);
         DBEdit1->setFocus();

@@ -47,6 +47,8 @@ protected:
 private:
     void load();
     qint64 m_editedId = -1;
-    QVariant m_loadedJf;           // the rule as the modify box showed it
+    QVariant m_loadedJf;           // the rule as the modify box showed it, as stored when it opened
     bool m_loadedDefault = false;
+    bool m_editedGone = false;     // the rule was gone when the box opened
+    QString m_goneText;            // names the rule as the list showed it
 };

@@ -143,6 +143,29 @@ SaveResult ModifyPointsRule(qint64 id, const QVariant& loadedJf, bool loadedDefa
     });
 }
 
+bool ReadPointsRule(qint64 id, QVariant* jf, bool* isDefault)
+{
+    bool found = false;
+    DataModule5->ForEachRow(QStringLiteral("SELECT jf, mr FROM jf WHERE id = ?"), {id}, [&](const QSqlQuery& q) {
+        found = true;
+        *jf = q.value(0);
+        *isDefault = q.value(1).toInt() != 0;
+    });
+    return found;
+}
+
+bool ReadSpecialGoods(qint64 rowId, const QString& spid, QString* spmc, QVariant* points)
+{
+    bool found = false;
+    DataModule5->ForEachRow(QStringLiteral("SELECT spmc, jf FROM tssp WHERE rowid = ? AND spid = ?"), {rowId, spid},
+                            [&](const QSqlQuery& q) {
+                                found = true;
+                                *spmc = q.value(0).toString().trimmed();
+                                *points = q.value(1);
+                            });
+    return found;
+}
+
 SaveResult AddSpecialGoods(const QString& goodsId, qint64 points)
 {
     return SaveInTransaction([&]() -> QString {

@@ -69,9 +69,16 @@ SaveResult AddPointsRule(const QString& jf, bool isDefault);
 // another counter changed meanwhile too is refused, a rule gone fails.
 SaveResult ModifyPointsRule(qint64 id, const QVariant& loadedJf, bool loadedDefault, const QString& jf, bool isDefault);
 
+// A points rule as stored: its value and default flag (read as the dialog
+// reads it: anything but 0 is the default). False when it is gone.
+bool ReadPointsRule(qint64 id, QVariant* jf, bool* isDefault);
+
 // Special goods: a copy of the goods row with the points per piece. Goods
 // deleted meanwhile fail.
 SaveResult AddSpecialGoods(const QString& goodsId, qint64 points);
+// The name and points per piece of the special goods row (rowid and spid
+// together) as stored; false when it is gone.
+bool ReadSpecialGoods(qint64 rowId, const QString& spid, QString* spmc, QVariant* points);
 // The points per piece of the special goods row (rowid and spid together),
 // written when they differ from loadedPoints; a row gone fails.
 SaveResult ModifySpecialGoods(qint64 rowId, const QString& spid, const QVariant& loadedPoints, qint64 points);

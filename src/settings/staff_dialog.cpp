@@ -3,9 +3,12 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSqlQuery>
 #include <QVBoxLayout>
 
 #include "app/prompt.h"
+#include "data/data_module.h"
+#include "data/row_write.h"
 #include "settings/staff_store.h"
 #include "widgets/form_helpers.h"
 
@@ -32,16 +35,28 @@ TFrmYGSZ_TJ::TFrmYGSZ_TJ(QWidget* owner) : CatalogueDialog(owner, QStringLiteral
     setMinimumWidth(360);
 }
 
-void TFrmYGSZ_TJ::LoadStaff(qint64 id, const QString& name, const QString& position, const QString& phone,
-                            const QString& address, const QString& remark)
+void TFrmYGSZ_TJ::LoadStaff(qint64 id, const QString& listedName)
 {
-    Edit1->setText(name.trimmed());
-    Edit2->setText(position.trimmed());
-    Edit41->setText(phone.trimmed());
-    Edit6->setText(address.trimmed());
-    Edit7->setText(remark.trimmed());
     bsSkinStdLabel1->setText(QString::number(id));
-    m_loaded = {id, name, position, phone, address, remark};
+    m_loaded = {};
+    m_loaded.id = id;
+    m_loaded.name = listedName;
+}
+
+void TFrmYGSZ_TJ::LoadRow()
+{
+    QSqlQuery q;
+    DataModule5->OpenSql(QStringLiteral("SELECT ygmc, zw, lxdh, lxdz, bz FROM ygxx WHERE id = ?"), {m_loaded.id}, q);
+    if (!q.next())
+        return;  // gone: the save says so
+    SetLoaded(RowValues(q));
+    m_loaded = {m_loaded.id,          q.value(0).toString(), q.value(1).toString(),
+                q.value(2).toString(), q.value(3).toString(), q.value(4).toString()};
+    Edit1->setText(m_loaded.name.trimmed());
+    Edit2->setText(m_loaded.position.trimmed());
+    Edit41->setText(m_loaded.phone.trimmed());
+    Edit6->setText(m_loaded.address.trimmed());
+    Edit7->setText(m_loaded.remark.trimmed());
 }
 
 namespace {
@@ -66,6 +81,8 @@ void TFrmYGSZ_TJ::Action2Execute()
 
 void TFrmYGSZ_TJ::Action3Execute()
 {
+    if (!CheckLoaded(StaffStore::GoneStaffText(m_loaded.name)))
+        return;
     if (!Report(StaffStore::Modify(m_loaded, Read(this)), Edit1))
         return;
     ShowMessage(this, QStringLiteral("提示"), QStringLiteral("修改成功！"), PromptIcon::Information);

@@ -1,7 +1,7 @@
 #pragma once
 // "员工设置" dialog: adds a staff member, or modifies the one whose number the
-// page put into the hidden label (it modifies by a direct update and has no
-// bound fields). ResultFlag is true after a save.
+// page gives (it modifies by a direct update and has no bound fields).
+// ResultFlag is true after a save.
 #include "settings/staff_store.h"
 #include "widgets/catalogue_dialog.h"
 
@@ -12,10 +12,11 @@ class TFrmYGSZ_TJ : public CatalogueDialog {
 public:
     explicit TFrmYGSZ_TJ(QWidget* owner = nullptr);
 
-    // Modify mode: the page fills the fields and the hidden number, then runs
-    // the dialog with RunCatalogueModify (the button and F5 run the modify save).
-    void LoadStaff(qint64 id, const QString& name, const QString& position, const QString& phone,
-                   const QString& address, const QString& remark);
+    // Modify mode: the staff member numbered id, listed by the page as
+    // listedName (what a failure names when the row is gone). The page then
+    // runs the dialog with RunCatalogueModify, which fills the fields from
+    // the row as stored (the button and F5 run the modify save).
+    void LoadStaff(qint64 id, const QString& listedName);
 
     QLineEdit* Edit1 = nullptr;   // 员工姓名
     QLineEdit* Edit2 = nullptr;   // 所任职务
@@ -28,6 +29,9 @@ public slots:
     void Action2Execute() override;  // add save
     void Action3Execute() override;  // modify save
 
+protected:
+    void LoadRow() override;
+
 private:
-    StaffEdit m_loaded;  // modify: the fields as the page's list showed them
+    StaffEdit m_loaded;  // modify: the row as read when the dialog opened
 };

@@ -90,10 +90,9 @@ void TFrmYGSZ::bsSkinXFormButton8Click()
         return;
     auto* dialog = new TFrmYGSZ_TJ(this);
     const qint64 id = ADOQuery1->Value(row, QStringLiteral("id")).toLongLong();
-    dialog->LoadStaff(id, ADOQuery1->Text(row, QStringLiteral("ygmc")), ADOQuery1->Text(row, QStringLiteral("zw")),
-                      ADOQuery1->Text(row, QStringLiteral("lxdh")), ADOQuery1->Text(row, QStringLiteral("lxdz")),
-                      ADOQuery1->Text(row, QStringLiteral("bz")));
-    // Closed without saving, the list stays as it is.
+    dialog->LoadStaff(id, ADOQuery1->Text(row, QStringLiteral("ygmc")));
+    // Closed without saving, the list stays as it is, unless the row turned
+    // out changed or deleted at another counter.
     if (RunCatalogueModify(dialog, QString::number(id)))
         Inidate();
 }

@@ -79,6 +79,7 @@ void CatalogueDialog::BeginModify(const QString& originalKey)
         bound->show();
     }
     LoadRow();
+    m_listStale = !m_loaded;  // gone before the dialog opened
 }
 
 void CatalogueDialog::saveClicked()
@@ -101,6 +102,8 @@ bool CatalogueDialog::Refuse(const QString& text, QWidget* focus)
 
 bool CatalogueDialog::Report(const SaveResult& result, QWidget* focus)
 {
+    if (RowChangedOrGone(result))
+        m_listStale = true;
     switch (result.kind) {
     case SaveResult::Saved:
         return true;
@@ -191,9 +194,11 @@ bool RunCatalogueAdd(CatalogueDialog* dialog)
 
 bool RunCatalogueModify(CatalogueDialog* dialog, const QString& originalKey)
 {
-    dialog->BeginModify(originalKey);
+    std::unique_ptr<CatalogueDialog> owned(dialog);
+    owned->BeginModify(originalKey);
     ResultFlag = false;
-    return runModal(dialog);
+    owned->exec();
+    return ResultFlag || owned->ListStale();
 }
 
 bool CheckFieldMoney(QLineEdit* edit, const QString& caption, Money* out, const QString& emptyDefault, bool wholeOnly,

@@ -36,6 +36,10 @@ public:
     void BeginModify(const QString& originalKey);
     bool IsModify() const { return m_modify; }
     QString OriginalKey() const { return m_key; }
+    // Whether the row turned out changed or deleted at another counter (a
+    // save refused or failed for it, or the row gone when the dialog opened):
+    // the list the dialog was opened from no longer shows what is stored.
+    bool ListStale() const { return m_listStale; }
 
     QAction* Action1 = nullptr;
     QAction* Action2 = nullptr;
@@ -87,6 +91,7 @@ private:
     QVBoxLayout* m_body = nullptr;
     QList<QPair<QLineEdit*, QLineEdit*>> m_bound;
     bool m_modify = false;
+    bool m_listStale = false;
     QString m_key;
     std::optional<QVariantMap> m_loaded;
 };
@@ -94,8 +99,10 @@ private:
 // Page side of the protocol. Add: ResultFlag 0, run the dialog modally,
 // destroy it; returns whether it saved (reload the list when it did).
 bool RunCatalogueAdd(CatalogueDialog* dialog);
-// Modify: as add, with the dialog switched to modify the row of originalKey;
-// the page reloads its list afterwards in any case.
+// Modify: as add, with the dialog switched to modify the row of originalKey.
+// Returns whether the page's list is to be read again: the dialog saved, or
+// found the row changed or deleted at another counter (most pages reload
+// their list afterwards in any case).
 bool RunCatalogueModify(CatalogueDialog* dialog, const QString& originalKey);
 // The shared number parse of a field before a save, read into the exact
 // type. A blank field reads as emptyDefault when one is given (the default it

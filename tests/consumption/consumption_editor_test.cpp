@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 
 #include "app/receipt_settings.h"
 #include "app/shared_values.h"
@@ -327,6 +328,48 @@ TEST_F(ConsumptionEditorTest, ModifyWhileAnotherCounterWrites)
         EXPECT_EQ(scalar(QStringLiteral("SELECT xfrq || '|' || bz FROM xfxx")).toString(), c.row);
         EXPECT_EQ(count(QStringLiteral("xfxx")), c.row.isEmpty() ? 0 : 1);
     }
+}
+
+// The other counter changes the remark while the modify dialog is open and
+// the remark is changed here too: after the refusal the history shows the
+// stored remark, and the dialog opened again starts from it and saves. A
+// consumption deleted there before the dialog opens: the save says it is
+// gone, and the history no longer shows it.
+TEST_F(ConsumptionEditorTest, AfterARefusedModifyTheHistoryShowsWhatIsStored)
+{
+    exec(QStringLiteral("INSERT INTO xfxx (id, hykh, xfje, xfrq, czy, bz) VALUES ('2024030510001', 'A001', 90, "
+                        "'2024-03-05 10:00:00', '小李', '洗车')"));
+    page->CxHuiyuanXinXi(kDiscountCard);
+    const auto listedRemark = [&] { return Child<QTableView>(page, "DBGridEh2")->model()->index(0, 3).data().toString(); };
+    const auto modify = [&](const std::function<void(QWidget*)>& work) {
+        prompt.clear();
+        WorkModal([&](QWidget* d) {
+            work(d);
+            if (d->isVisible())
+                QTest::keyClick(d, Qt::Key_F4);
+        });
+        page->N3Click();
+    };
+    modify([&](QWidget* d) {
+        ASSERT_TRUE(execAsAnotherCounter(QStringLiteral("UPDATE xfxx SET bz = '洗车打蜡'")));
+        Child<QLineEdit>(d, "Edit1")->setText(QStringLiteral("洗车+内饰"));
+        QTest::keyClick(d, Qt::Key_F5);
+    });
+    EXPECT_EQ(prompt.texts(),
+              QStringList{QStringLiteral("操作失败，数据未保存：备注已被其他操作员修改，请关闭后重新打开再修改！")});
+    EXPECT_EQ(listedRemark(), QStringLiteral("洗车打蜡"));
+    modify([&](QWidget* d) {
+        EXPECT_EQ(Child<QLineEdit>(d, "Edit1")->text(), QStringLiteral("洗车打蜡"));
+        Child<QLineEdit>(d, "Edit1")->setText(QStringLiteral("洗车+内饰"));
+        QTest::keyClick(d, Qt::Key_F5);
+    });
+    EXPECT_TRUE(prompt.shown.isEmpty()) << prompt.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(listedRemark(), QStringLiteral("洗车+内饰"));
+
+    ASSERT_TRUE(execAsAnotherCounter(QStringLiteral("DELETE FROM xfxx")));
+    modify([&](QWidget* d) { QTest::keyClick(d, Qt::Key_F5); });
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("操作失败，数据未保存：消费记录“2024030510001”已不存在")});
+    EXPECT_EQ(Child<QTableView>(page, "DBGridEh2")->model()->rowCount(), 0);
 }
 
 TEST_F(ConsumptionEditorTest, ReprintUsesTheStoredConsumption)

@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "app/clock.h"
 #include "app/shared_values.h"
@@ -456,6 +457,65 @@ TEST_F(ReminderCentreTest, ModifyWritesOnlyWhatTheDialogChanged)
         EXPECT_EQ(txValue(id, "txsj").toString(), QString::fromLatin1(c.txsj));
         EXPECT_EQ(txValue(id, "lrrq").toString(), QString::fromLatin1(c.lrrq));
     }
+}
+
+// Another counter changes a reminder after this counter listed it: the
+// modify dialog shows it as stored; a change there to the field changed here
+// is refused and the list is read again, and the dialog opened again shows
+// it and saves. A reminder deleted before the dialog opens: the save says it
+// is gone and the list no longer shows it.
+TEST_F(ReminderCentreTest, ModifyStartsFromTheReminderAsStored)
+{
+    member(QStringLiteral("C1"), QStringLiteral("张三"), 1);
+    const qint64 id = reminder(QStringLiteral("C1"), 2, QStringLiteral("1000000"));
+    QWidget host;
+    TFrmSJTX page(nullptr, &host);
+    page.bsSkinXFormButton2Click();
+    const auto other = [&](const char* sql) { ASSERT_TRUE(execAsAnotherCounter(QString::fromUtf8(sql).arg(id))); };
+    const auto listedText = [&] {
+        return page.RowCount() > 0 ? page.DBGridEh2->model()->index(0, RlTxnr).data().toString() : QString();
+    };
+    // Opens the dialog on the first listed reminder and works it.
+    const auto modify = [&](const std::function<void(TFrmXGTXNR*)>& work) {
+        page.SelectRow(0);
+        prompt.clear();
+        WorkModal([&](QWidget* w) {
+            auto* d = qobject_cast<TFrmXGTXNR*>(w);
+            ASSERT_NE(d, nullptr);
+            work(d);
+            if (d->isVisible())
+                d->Action2Execute();
+        });
+        page.bsSkinXFormButton10Click();
+    };
+
+    other("UPDATE tx SET txnr='甲' WHERE id=%1");
+    modify([&](TFrmXGTXNR* d) {
+        EXPECT_EQ(d->bsSkinEdit2->text(), QStringLiteral("甲"));
+        EXPECT_EQ(d->lblName->text(), QStringLiteral("张三"));
+        other("UPDATE tx SET txnr='乙' WHERE id=%1");
+        d->bsSkinEdit2->setText(QStringLiteral("丙"));
+        d->Action1Execute();
+    });
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("提醒内容已被其他操作员修改，请关闭后重新打开再修改！")});
+    EXPECT_EQ(listedText(), QStringLiteral("乙"));
+
+    modify([&](TFrmXGTXNR* d) {
+        EXPECT_EQ(d->bsSkinEdit2->text(), QStringLiteral("乙"));
+        d->bsSkinEdit2->setText(QStringLiteral("丙"));
+        d->Action1Execute();
+    });
+    EXPECT_TRUE(prompt.shown.isEmpty()) << prompt.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(txValue(id, "txnr").toString(), QStringLiteral("丙"));
+    EXPECT_EQ(listedText(), QStringLiteral("丙"));
+
+    other("DELETE FROM tx WHERE id=%1");
+    modify([&](TFrmXGTXNR* d) {
+        EXPECT_EQ(d->bsSkinEdit2->text(), QString());
+        d->Action1Execute();
+    });
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("操作失败，数据未保存：提醒“%1”已不存在").arg(id)});
+    EXPECT_EQ(page.RowCount(), 0);
 }
 
 // A reminder deleted, or the chosen member deleted, at the other counter

@@ -540,6 +540,45 @@ TEST_F(SmsOutboxTest, GridEditsStoreOnlyTheEditedCells)
     EXPECT_EQ(cell(modified, "smsnr").toString(), QStringLiteral("戊二"));
 }
 
+// Another counter changes a message after this counter read the outbox: a
+// click on its row fills the editors as it is stored; a change there to the
+// field changed here refuses "修改" and the outbox is read again, and the row
+// clicked again shows it and saves. A message deleted meanwhile: "修改" says
+// it is gone and the outbox no longer shows it.
+TEST_F(SmsOutboxTest, ModifyStartsFromTheMessageAsStored)
+{
+    const qint64 id = row(QStringLiteral("13800000001"), QStringLiteral("甲"));
+    form->bsSkinXFormButton9Click();
+    const auto other = [&](const char* sql) { ASSERT_TRUE(execAsAnotherCounter(QString::fromUtf8(sql).arg(id))); };
+    const auto click = [&] { form->DBGridEh1CellClick(form->Outbox()->index(gridRow(id), OutboxModel::Smsnr)); };
+    const auto modify = [&](const QString& text) {
+        form->MemNote->setPlainText(text);
+        prompt.clear();
+        form->bsSkinXFormButton2Click();
+    };
+
+    other("UPDATE sms_temp SET smsnr='乙' WHERE id=%1");
+    click();
+    EXPECT_EQ(form->MemNote->toPlainText(), QStringLiteral("乙"));
+    other("UPDATE sms_temp SET smsnr='丙' WHERE id=%1");
+    modify(QStringLiteral("丁"));
+    EXPECT_EQ(prompt.texts(),
+              QStringList{QStringLiteral("操作失败，数据未保存：发送内容已被其他操作员修改，请关闭后重新打开再修改！")});
+    EXPECT_EQ(shown(id, OutboxModel::Smsnr, Qt::DisplayRole).toString(), QStringLiteral("丙"));
+
+    click();
+    EXPECT_EQ(form->MemNote->toPlainText(), QStringLiteral("丙"));
+    modify(QStringLiteral("丁"));
+    EXPECT_TRUE(prompt.shown.isEmpty()) << prompt.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(cell(id, "smsnr").toString(), QStringLiteral("丁"));
+
+    click();
+    other("DELETE FROM sms_temp WHERE id=%1");
+    modify(QStringLiteral("戊"));
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("操作失败，数据未保存：该短信已不存在")});
+    EXPECT_EQ(gridRow(id), -1);
+}
+
 // A tick stored as NULL or -1 (a file another program wrote) is read as the
 // grid shows it, unticked and ticked: changing it is stored, never refused.
 TEST_F(SmsOutboxTest, TicksStoredAsNullOrMinusOneChangeLikeAnyOther)

@@ -15,8 +15,10 @@
 #include <QTableView>
 #include <QTest>
 #include <functional>
+#include <memory>
 
 #include "app/shared_values.h"
+#include "data/row_write.h"
 #include "modal.h"
 #include "settings/card_types_page.h"
 #include "settings/category_dialog.h"
@@ -24,6 +26,7 @@
 #include "settings/goods_dialog.h"
 #include "settings/goods_page.h"
 #include "settings/level_dialog.h"
+#include "settings/operator_dialog.h"
 #include "settings/other_settings_page.h"
 #include "settings/points_page.h"
 #include "settings/points_rules_dialog.h"
@@ -32,6 +35,7 @@
 #include "settings/staff_page.h"
 #include "settings/tier_dialog.h"
 #include "settings_helpers.h"
+#include "widgets/query_grid_model.h"
 
 namespace {
 
@@ -66,12 +70,12 @@ protected:
         ResultFlag = false;
         d.bsSkinXFormButton1->click();
     }
-    // The staff dialog is filled from the page's list row, not from the database.
+    // The staff dialog is given the number and the name its page lists.
     void modifyStaff(const QString& otherSql, const std::function<void(TFrmYGSZ_TJ*)>& edit)
     {
         TFrmYGSZ_TJ d(nullptr);
         const qint64 id = scalar("SELECT id FROM ygxx WHERE ygmc = '张三'").toLongLong();
-        d.LoadStaff(id, QStringLiteral("张三"), QStringLiteral("店长"), QStringLiteral("123"), {}, {});
+        d.LoadStaff(id, QStringLiteral("张三"));
         d.BeginModify(QString::number(id));
         if (!otherSql.isEmpty())
             ASSERT_TRUE(execAsAnotherCounter(otherSql)) << otherSql.toStdString();
@@ -545,4 +549,172 @@ TEST_F(PointsTwoCounters, RulesAndSpecialGoodsWithTheOtherCounterWriting)
     page->Button1->click();
     EXPECT_EQ(prompt.texts(), QStringList{kFailed + "商品“6901”已不存在"});
     EXPECT_EQ(count("tssp"), 0);
+}
+
+namespace {
+
+// A modify dialog or box worked by a test: the field it shows, typing into
+// it, and its save.
+struct Editor {
+    std::function<QString()> shown;
+    std::function<void(const QString&)> type;
+    std::function<void()> save;
+};
+
+class PageModifies : public PageDeletes {
+protected:
+    // The field of the row whose keyField is key, as the list holds it; a
+    // null text when the row is not listed.
+    static QString listed(const QAbstractItemModel* model, const char* keyField, const QString& key, const char* field)
+    {
+        const auto* list = qobject_cast<const QueryGridModel*>(model);
+        for (int r = 0; list && r < list->rowCount(); ++r)
+            if (list->Text(r, keyField) == key)
+                return list->Text(r, field);
+        return {};
+    }
+    // Opens the modal dialog that click opens, works it with work, and closes
+    // it when it is still open.
+    template <class D>
+    static void workDialog(const std::function<void()>& click, const std::function<Editor(D*)>& editor,
+                           const std::function<void(const Editor&)>& work, const std::function<void(D*)>& close)
+    {
+        bool opened = false;
+        WorkModal([&](QWidget* w) {
+            auto* d = qobject_cast<D*>(w);
+            ASSERT_NE(d, nullptr);
+            opened = true;
+            work(editor(d));
+            if (d->isVisible())
+                close(d);
+        });
+        click();
+        EXPECT_TRUE(opened);
+    }
+};
+
+struct ModifyCase {
+    const char* name;
+    std::function<void()> open;      // opens the page or dialog: its list is read
+    std::function<QString()> listed;  // the field as the list shows it, null when the row is not listed
+    // Chooses the row, opens its dialog or box, hands it to the work, closes it.
+    std::function<void(const std::function<void(const Editor&)>&)> modify;
+    const char* changeSql;  // the other counter's change of the field, %1 the value
+    const char* storedSql;
+    QString first, second, typed;  // the other counter's two values, and what is typed here
+    QString caption;                // of the field in the refusal
+    QStringList saved;              // the boxes of a save that goes through
+    const char* deleteSql;          // the other counter's delete of the row
+    QString gone;                   // what the save then says is gone
+};
+
+}  // namespace
+
+// Another counter changes a row after this counter read its list. The modify
+// dialog or box shows the row as stored when it opens; a change there while
+// it is open to the field typed here is refused, after which the list shows
+// what is stored, and the dialog opened again shows it too and saves. A row
+// deleted before the dialog opens: the save says it is gone, and the list no
+// longer shows it.
+TEST_F(PageModifies, AModifyStartsFromTheRowAsStored)
+{
+    TFrmYGSZ* staff = nullptr;
+    TFrmQTSZ* other = nullptr;
+    TFrmJFSZ* points = nullptr;
+    std::unique_ptr<TFrmXFJF> rules;
+    const auto text = [](QLineEdit* e) { return Editor{[e] { return e->text(); }, [e](const QString& t) { e->setText(t); }}; };
+    const ModifyCase cases[] = {
+        {"staff", [&] { staff = open<TFrmYGSZ>(); },
+         [&] { return listed(staff->DBGridEh3->model(), "ygmc", "张三", "zw"); },
+         [&](const auto& work) {
+             staff->SelectRow(0);
+             workDialog<TFrmYGSZ_TJ>(
+                 [&] { staff->bsSkinXFormButton8->click(); },
+                 [&](TFrmYGSZ_TJ* d) {
+                     Editor e = text(d->Edit2);
+                     e.save = [d] { d->bsSkinXFormButton1->click(); };
+                     return e;
+                 },
+                 work, [](TFrmYGSZ_TJ* d) { d->Action1Execute(); });
+         },
+         "UPDATE ygxx SET zw = '%1'", "SELECT zw FROM ygxx", "经理", "店员", "主管", "所任职务", {"修改成功！"},
+         "DELETE FROM ygxx", "员工“张三”已不存在"},
+        {"operator", [&] { other = open<TFrmQTSZ>(); }, [&] { return listed(other->DBGridEh3->model(), "id", "0002", "glymc"); },
+         [&](const auto& work) {
+             select(other->DBGridEh3, "0002");
+             workDialog<TFrmGLYSZ>(
+                 [&] { other->bsSkinXFormButton8->click(); },
+                 [&](TFrmGLYSZ* d) {
+                     Editor e = text(d->Edit2);
+                     e.save = [d] { d->bsSkinXFormButton2->click(); };
+                     return e;
+                 },
+                 work, [](TFrmGLYSZ* d) { d->Action2Execute(); });
+         },
+         "UPDATE gly SET glymc = '%1' WHERE id = '0002'", "SELECT glymc FROM gly WHERE id = '0002'", "clerk1", "clerk2",
+         "clerk3", "用户名", {}, "DELETE FROM gly WHERE id = '0002'", "编号为0002的管理员已不存在"},
+        {"special goods", [&] { points = open<TFrmJFSZ>(); }, [&] { return listed(points->ADOQuery2, "spid", "6901", "jf"); },
+         [&](const auto& work) {
+             select(points->DBGridEh3, "6901");
+             points->bsSkinXFormButton8->click();
+             Editor e = text(points->DBEdit1);
+             e.save = [&] { points->bsSkinXFormButton2->click(); };
+             work(e);
+             if (points->bsSkinGroupBox1->isVisible())
+                 points->bsSkinXFormButton3->click();
+         },
+         "UPDATE tssp SET jf = %1", "SELECT CAST(jf AS INTEGER) FROM tssp", "7", "8", "9", "所得积分", {}, "DELETE FROM tssp",
+         "特殊商品“6901”已不存在"},
+        {"points rule", [&] {
+             rules = std::make_unique<TFrmXFJF>(nullptr);
+             rules->show();
+         },
+         [&] { return listed(rules->ADOQuery1, "id", "1", "jf"); },
+         [&](const auto& work) {
+             rules->DBGridEh1->selectRow(0);
+             rules->Action2->trigger();
+             Editor e = text(rules->DBEdit1);
+             e.save = [&] { rules->bsSkinXFormButton7->click(); };
+             work(e);
+             if (rules->bsSkinGroupBox2->isVisible())
+                 rules->bsSkinXFormButton8->click();
+         },
+         "UPDATE jf SET jf = %1", "SELECT jf FROM jf", "7", "8", "9", "积分", {}, "DELETE FROM jf", "积分规则“9”已不存在"},
+    };
+    for (const ModifyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto change = [&](const QString& value) {
+            ASSERT_TRUE(execAsAnotherCounter(QString::fromUtf8(c.changeSql).arg(value)));
+        };
+        const auto stored = [&] { return scalar(c.storedSql).toString(); };
+        c.open();
+        change(c.first);
+        prompt.clear();
+        c.modify([&](const Editor& e) {
+            EXPECT_EQ(e.shown(), c.first);
+            change(c.second);
+            e.type(c.typed);
+            e.save();
+        });
+        EXPECT_EQ(prompt.texts(), QStringList{ChangedMeanwhileText(c.caption)});
+        EXPECT_EQ(c.listed(), c.second);
+        prompt.clear();
+        c.modify([&](const Editor& e) {
+            EXPECT_EQ(e.shown(), c.second);
+            e.type(c.typed);
+            e.save();
+        });
+        EXPECT_EQ(prompt.texts(), c.saved);
+        EXPECT_EQ(stored(), c.typed);
+        EXPECT_EQ(c.listed(), c.typed);
+
+        ASSERT_TRUE(execAsAnotherCounter(c.deleteSql));
+        prompt.clear();
+        c.modify([&](const Editor& e) {
+            EXPECT_EQ(e.shown(), QString());
+            e.save();
+        });
+        EXPECT_EQ(prompt.texts(), QStringList{kFailed + c.gone});
+        EXPECT_TRUE(c.listed().isNull()) << c.listed().toStdString();
+    }
 }
