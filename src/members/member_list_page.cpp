@@ -232,10 +232,10 @@ void TFrmHYGL_XG::Button2Click()
         return;
     ResultFlag = false;
     const QString cardNo = member.value(QStringLiteral("hykh")).toString();
-    m_dialogs.modifyMember(this, cardNo);
+    const bool stale = m_dialogs.modifyMember(this, cardNo);
     ReloadAfter(ResultFlag && !LastCardNo.isEmpty(), MemberCardQuery(LastCardNo));
-    if (!ResultFlag)
-        ReloadIfGone(cardNo);
+    if (!ResultFlag && stale)
+        ShowMembers(m_last);
 }
 
 void TFrmHYGL_XG::Button3Click()

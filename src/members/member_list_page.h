@@ -23,7 +23,8 @@ public:
     // add or modify) the way its dialog does; tests put stand-ins here.
     struct Dialogs {
         std::function<void(QWidget* parent)> addMember;
-        std::function<void(QWidget* parent, const QString& cardNo)> modifyMember;
+        // Returns whether the list shows the member stale (see ModifyMemberFlow).
+        std::function<bool(QWidget* parent, const QString& cardNo)> modifyMember;
         std::function<void(QWidget* parent, const QString& cardNo)> recharge;
         std::function<void(QWidget* parent, const QString& cardNo)> reportLost;
         std::function<void(QWidget* parent, const QString& cardNo)> cancelLoss;

@@ -1,5 +1,7 @@
 #include "members/modify_member_dialog.h"
 
+#include "data/catalogue_save.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -210,10 +212,12 @@ void TFrmXGHY::Button1Click()
     m_saving = false;
     Button1->setEnabled(true);
     if (out.refusal) {
+        m_listStale = m_listStale || RowChangedOrGone(out.refusal->text);
         ShowMessage(this, out.refusal->title, out.refusal->text, PromptIcon::Information);
         return;
     }
     if (!out.error.isEmpty()) {
+        m_listStale = m_listStale || RowChangedOrGone(out.error);
         ShowMessage(this, QStringLiteral("错误"), QStringLiteral("操作失败，数据未保存：") + out.error,
                     PromptIcon::Information);
         return;
@@ -224,23 +228,24 @@ void TFrmXGHY::Button1Click()
     close();
 }
 
-void ModifyMemberFlow(QWidget* parent, const QString& cardNo)
+bool ModifyMemberFlow(QWidget* parent, const QString& cardNo)
 {
     ResultFlag = false;
     const std::optional<MemberForModification> m = LoadMemberForModification(cardNo);
     if (!m) {  // deleted at another counter since the list showed it
         ShowMessage(parent, QStringLiteral("错误"), QStringLiteral("操作失败，数据未保存：") + MemberGoneText(cardNo),
                     PromptIcon::Information);
-        return;
+        return true;
     }
     if (m->klxmc != QStringLiteral("折扣卡")) {
         TFrmHYXGMM check(parent, m->cardNo, m->name);
         check.exec();
         if (!ResultFlag)
-            return;
+            return false;
         ResultFlag = false;
     }
     MemberLevelName = m->levelName;
     TFrmXGHY dialog(parent, m->cardNo);
     dialog.exec();
+    return dialog.ListStale();
 }

@@ -53,8 +53,16 @@ private:
     QHash<QString, QString> m_levelIds;  // trimmed name -> id (the later row of a name)
     bool m_filled = false;
     bool m_saving = false;
+    bool m_listStale = false;
+
+public:
+    // Whether a save was turned down because another counter changed or
+    // deleted the member: the list that opened the dialog shows it stale.
+    bool ListStale() const { return m_listStale; }
 };
 
 // The whole flow for the member list's current member: ResultFlag true and
-// LastCardNo set when the member was saved.
-void ModifyMemberFlow(QWidget* parent, const QString& cardNo);
+// LastCardNo set when the member was saved. Returns whether the list shows
+// the member stale (a save turned down because another counter changed or
+// deleted it), so that the list is read again.
+bool ModifyMemberFlow(QWidget* parent, const QString& cardNo);

@@ -14,6 +14,7 @@
 #include "db_fixture.h"
 #include "members/member_list_page.h"
 #include "members/member_page.h"
+#include "members/modify_member_dialog.h"
 #include "member_test_helpers.h"
 #include "modal.h"
 
@@ -210,6 +211,30 @@ TEST_F(MemberPageTest, AMemberDeletedAtAnotherCounterIsSaidGoneAndLeavesTheList)
     }
 }
 
+// A modify refused because the other counter changed the same field: the
+// list is read again, so it shows the member as stored when the operator
+// closes the dialog and opens it again as told.
+TEST_F(MemberPageTest, AModifyRefusedForAChangeAtAnotherCounterReadsTheListAgain)
+{
+    AddMemberLevel();
+    exec(QStringLiteral("UPDATE hyxx SET kmc = '普通会员' WHERE hykh = '12'"));
+    exec(QStringLiteral("INSERT INTO hyzkk (hykh, kid, kzt) VALUES ('12', '01', '可用')"));
+    search(QStringLiteral("12"));
+    selectCard(QStringLiteral("12"));
+    WorkModal([&](QWidget* w) {
+        auto* d = qobject_cast<TFrmXGHY*>(w);
+        ASSERT_NE(d, nullptr);
+        ASSERT_TRUE(execAsAnotherCounter(QStringLiteral("UPDATE hyxx SET hyxm = '张三丰' WHERE hykh = '12'")));
+        d->edtName->setText(QStringLiteral("张小三"));
+        d->Button1Click();
+        d->close();
+    });
+    click("Button2");
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("会员姓名已被其他操作员修改，请关闭后重新打开再修改！")});
+    selectCard(QStringLiteral("12"));
+    EXPECT_EQ(list->CurrentMember().value(QStringLiteral("hyxm")).toString(), QStringLiteral("张三丰"));
+}
+
 TEST_F(MemberPageTest, ListIsReadAgainAfterTheDialogs)
 {
     search(QStringLiteral("12"));
@@ -238,6 +263,7 @@ TEST_F(MemberPageTest, ListIsReadAgainAfterTheDialogs)
         modified = card;
         LastCardNo = QStringLiteral("12");
         ResultFlag = true;
+        return false;
     };
     click("Button2");
     EXPECT_EQ(modified, QStringLiteral("9001"));
