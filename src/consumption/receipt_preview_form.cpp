@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "app/file_dialogs.h"
+#include "app/print_failure.h"
 #include "app/shared_values.h"
 #include "consumption/receipt.h"
 #include "widgets/print_preview.h"
@@ -117,7 +118,7 @@ bool Tfpreview::PrintReport(QPrinter* printer, QString* failure)
 {
     auto fail = [failure](const QString& name, const QString& reason) {
         if (failure)
-            *failure = ReceiptFailureDetails(QStringLiteral("打印机"), name, reason);
+            *failure = PrintFailureDetails(QStringLiteral("打印机"), name, reason);
         return false;
     };
     std::unique_ptr<QPrinter> own;
