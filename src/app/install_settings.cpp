@@ -5,7 +5,9 @@
 
 QString InstallSetting(const QString& section, const QString& key, const QString& def)
 {
-    const IniFile ini(AppDir + QStringLiteral("huiyuan.ini"));
+    const IniFile ini(InstallSettingsPath());
     const QString v = ini.value(section, key);
     return v.isEmpty() ? def : v;
 }
+
+QString InstallSettingsPath() { return AppDir + QStringLiteral("huiyuan.ini"); }

@@ -5,3 +5,5 @@
 #include <QString>
 
 QString InstallSetting(const QString& section, const QString& key, const QString& def);
+// The file's full path (messages name it).
+QString InstallSettingsPath();

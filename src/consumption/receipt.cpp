@@ -11,8 +11,8 @@
 
 #include "app/clock.h"
 #include "app/install_settings.h"
+#include "app/print_failure.h"
 #include "app/prompt.h"
-#include "app/shared_values.h"
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
@@ -28,12 +28,6 @@ bool fail(QString* reason, const QString& text)
     if (reason)
         *reason = text;
     return false;
-}
-
-QString applicationTitle()
-{
-    return ListValue(SoftInfo, QStringLiteral("SoftName")) + QStringLiteral("  ") +
-           ListValue(SoftInfo, QStringLiteral("Ver"));
 }
 
 QString timeText(const ReceiptData& d)
@@ -210,11 +204,6 @@ bool SendToRawQueue(const QString& queue, const QByteArray& bytes, QString* reas
     return true;
 }
 
-QString ReceiptFailureDetails(const QString& where, const QString& name, const QString& reason)
-{
-    return where + QStringLiteral("：") + name + QLatin1Char('\n') + QStringLiteral("原因：") + reason;
-}
-
 void SetReceiptReportPrinter(std::function<ReceiptSent(const QString&)> printer)
 {
     reportPrinter() = std::move(printer);
@@ -226,14 +215,15 @@ ReceiptOutputs DefaultReceiptOutputs()
     o.port = [](const QByteArray& bytes) {
         // A path names a device (or a file); a bare name names a raw print queue.
         const QString device = ReceiptDevicePath().trimmed();
+        const QString setIn = InstallSettingsPath() + QStringLiteral(" 的 [receipt] device");
         QString reason;
         if (device.startsWith(QLatin1Char('/')))
             return WriteToReceiptDevice(device, bytes, &reason)
                        ? ReceiptSent(true)
-                       : ReceiptSent(false, ReceiptFailureDetails(QStringLiteral("打印设备"), device, reason));
+                       : ReceiptSent(false, PrintFailureDetails(QStringLiteral("打印设备"), device, reason, setIn));
         return SendToRawQueue(device, bytes, &reason)
                    ? ReceiptSent(true)
-                   : ReceiptSent(false, ReceiptFailureDetails(QStringLiteral("打印队列"), device, reason));
+                   : ReceiptSent(false, PrintFailureDetails(QStringLiteral("打印队列"), device, reason, setIn));
     };
     o.report = [](const QString& memo) {
         const auto& printer = reportPrinter();
@@ -289,9 +279,7 @@ ReceiptPrintOutcome PrintReceipt(ReceiptData data, const ReceiptSettings& settin
                 ++out.copiesPrinted;
             } else {
                 ++out.copiesFailed;
-                Prompts().askWithDetails(parent, applicationTitle(),
-                                         QStringLiteral("打印出错，请确认是否正确安装打印机！"), sent.details,
-                                         PromptIcon::None, PromptButtons::Ok, PromptAnswer::Ok);
+                ShowPrintFailure(parent, sent.details);
             }
         }
     } catch (...) {

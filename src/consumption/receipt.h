@@ -58,8 +58,9 @@ QStringList ReceiptMemoLines(const ReceiptData& d, const ReceiptSettings& s);
 QString ReceiptMemoText(const ReceiptData& d, const ReceiptSettings& s);
 
 // What became of one copy sent out. On failure, details say where it was sent
-// (the device, the print queue or the printer) and the system's reason; the
-// printer message shows them as its details.
+// (the device, the print queue or the printer) and the system's reason, and for
+// the receipt printer where its device is set (PrintFailureDetails); the printer
+// message shows them as its details.
 struct ReceiptSent {
     ReceiptSent(bool sent = false, QString failure = {}) : ok(sent), details(std::move(failure)) {}
     bool ok;
@@ -84,8 +85,6 @@ bool WriteToReceiptDevice(const QString& path, const QByteArray& bytes, QString*
 // Sends bytes as one raw job to the print queue named queue ("lp -d queue -o raw").
 // False when the spooler cannot be run or refuses the job, with its reason in reason.
 bool SendToRawQueue(const QString& queue, const QByteArray& bytes, QString* reason = nullptr);
-// The details of a copy that failed: "<where>：<name>" and "原因：<reason>" on two lines.
-QString ReceiptFailureDetails(const QString& where, const QString& name, const QString& reason);
 // Port = the device path or the raw queue of ReceiptDevicePath(); report = the hook below.
 ReceiptOutputs DefaultReceiptOutputs();
 // The receipt report holder registers how it prints a memo text (nullptr: none,

@@ -17,8 +17,10 @@
 #include <QVBoxLayout>
 
 #include "app/file_dialogs.h"
+#include "app/print_failure.h"
 #include "app/shared_values.h"
 #include "consumption/receipt.h"
+#include "widgets/page_print.h"
 #include "widgets/print_preview.h"
 
 namespace {
@@ -115,31 +117,25 @@ void Tfpreview::paintPages(QPrinter* printer)
 
 bool Tfpreview::PrintReport(QPrinter* printer, QString* failure)
 {
-    auto fail = [failure](const QString& name, const QString& reason) {
-        if (failure)
-            *failure = ReceiptFailureDetails(QStringLiteral("打印机"), name, reason);
-        return false;
-    };
     std::unique_ptr<QPrinter> own;
     if (!printer) {
         const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-        if (info.isNull())
-            return fail(QStringLiteral("系统默认打印机"), QStringLiteral("系统中没有默认打印机"));
+        if (info.isNull()) {
+            if (failure)
+                *failure = PrintFailureDetails(QStringLiteral("打印机"), QStringLiteral("系统默认打印机"),
+                                               QStringLiteral("系统中没有默认打印机"));
+            return false;
+        }
         own = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
         printer = own.get();
     }
-    const QString name = printer->outputFormat() == QPrinter::PdfFormat ? printer->outputFileName()
-                                                                         : printer->printerName();
     preparePrinter(*printer);
     printer->setCopyCount(1);
     printer->setCollateCopies(true);
-    QPainter p;
-    if (!p.begin(printer))
-        return fail(name, printer->isValid() ? QStringLiteral("打印机无法开始打印") : QStringLiteral("打印机不可用"));
-    frrk102.render(p, printer->resolution());
-    if (!p.end() || printer->printerState() == QPrinter::Error)
-        return fail(name, QStringLiteral("打印机没有接受打印作业"));
-    return true;
+    const QString failed = PrintPages(printer, [&](QPainter& p) { frrk102.render(p, printer->resolution()); });
+    if (failure)
+        *failure = failed;
+    return failed.isEmpty();
 }
 
 bool Tfpreview::SaveReportPdf(const QString& path)
@@ -189,11 +185,10 @@ void Tfpreview::PrintClick()
     QPrintDialog dlg(m_previewPrinter, this);
     if (dlg.exec() != QDialog::Accepted)
         return;
-    QPainter p;
-    if (p.begin(m_previewPrinter)) {
-        frrk102.render(p, m_previewPrinter->resolution());
-        p.end();
-    }
+    const QString failed =
+        PrintPages(m_previewPrinter, [this](QPainter& p) { frrk102.render(p, m_previewPrinter->resolution()); });
+    if (!failed.isEmpty())
+        ShowPrintFailure(this, failed);
 }
 
 void Tfpreview::PageSetupClick()

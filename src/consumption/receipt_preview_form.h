@@ -36,7 +36,7 @@ public:
     void SetMemoText(const QString& text) { frrk102.setMemoText(text); }
     // Prints one copy of the report without any dialog: on printer, or on the
     // system's default printer when none is given. False when there is no
-    // printer or it cannot be drawn on; failure then says where and why (as
+    // printer or the job did not go out; failure then says where and why (as
     // the printer message's details).
     bool PrintReport(QPrinter* printer = nullptr, QString* failure = nullptr);
     // Writes the report as a PDF file (saving a report, and tests).

@@ -9,8 +9,10 @@
 #include <QPrinter>
 #include <QVBoxLayout>
 
-#include "widgets/print_preview.h"
+#include "app/print_failure.h"
 #include "data/formats.h"
+#include "widgets/page_print.h"
+#include "widgets/print_preview.h"
 
 QStringList TotalsCaptions()
 {
@@ -155,8 +157,9 @@ void PreviewTotalsPage(const TotalsTexts& texts, const QDate& printDate, QWidget
     QPrintPreviewDialog preview(&printer, parent);
     OpenReadable(&preview);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* pr) {
-        QPainter painter(pr);
-        PaintTotalsPage(painter, pr, texts, printDate);
+        const QString failed = PrintPages(pr, [&](QPainter& painter) { PaintTotalsPage(painter, pr, texts, printDate); });
+        if (!failed.isEmpty())
+            ShowPrintFailure(&preview, failed);
     });
     preview.exec();
 }

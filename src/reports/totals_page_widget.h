@@ -29,5 +29,6 @@ private:
 QStringList TotalsCaptions();
 // Paints the printed page on printer's page.
 void PaintTotalsPage(QPainter& painter, QPrinter* printer, const TotalsTexts& texts, const QDate& printDate);
-// Opens the preview of the printed page, from which the operator prints.
+// Opens the preview of the printed page, from which the operator prints; a
+// print that does not go out shows the printer message.
 void PreviewTotalsPage(const TotalsTexts& texts, const QDate& printDate, QWidget* parent);

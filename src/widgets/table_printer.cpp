@@ -1,5 +1,7 @@
 #include "widgets/table_printer.h"
 
+#include "app/print_failure.h"
+#include "widgets/page_print.h"
 #include "widgets/print_preview.h"
 
 #include <QFont>
@@ -147,15 +149,16 @@ int TablePageCount(const PrintedTable& table, QPrinter* printer)
     return int(layoutFor(table, printer).pages.size());
 }
 
-void PrintTable(const PrintedTable& table, QPrinter* printer)
+QString PrintTable(const PrintedTable& table, QPrinter* printer)
 {
     const Layout l = layoutFor(table, printer);
-    QPainter p(printer);
-    for (int i = 0; i < l.pages.size(); ++i) {
-        if (i > 0)
-            printer->newPage();
-        paintPage(p, table, l, i);
-    }
+    return PrintPages(printer, [&](QPainter& p) {
+        for (int i = 0; i < l.pages.size(); ++i) {
+            if (i > 0)
+                printer->newPage();
+            paintPage(p, table, l, i);
+        }
+    });
 }
 
 void PreviewTable(const PrintedTable& table, QWidget* parent)
@@ -165,7 +168,10 @@ void PreviewTable(const PrintedTable& table, QWidget* parent)
     QPrintPreviewDialog preview(&printer, parent);
     preview.setWindowTitle(QStringLiteral("打印预览"));
     OpenReadable(&preview);
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [&table](QPrinter* p) { PrintTable(table, p); });
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* p) {
+        const QString failed = PrintTable(table, p);
+        if (!failed.isEmpty())
+            ShowPrintFailure(&preview, failed);
+    });
     preview.exec();
 }

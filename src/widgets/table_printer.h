@@ -23,6 +23,9 @@ QString PageFooterText(int page, int pages);
 // Sets the table's margins on printer.
 void PreparePrinter(QPrinter* printer);
 int TablePageCount(const PrintedTable& table, QPrinter* printer);
-void PrintTable(const PrintedTable& table, QPrinter* printer);
-// Shows the preview of table, from which the operator prints.
+// Prints table on printer; empty when the job went out, else the printer
+// message's details (PrintPages).
+QString PrintTable(const PrintedTable& table, QPrinter* printer);
+// Shows the preview of table, from which the operator prints; a print that
+// does not go out shows the printer message.
 void PreviewTable(const PrintedTable& table, QWidget* parent);

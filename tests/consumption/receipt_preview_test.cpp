@@ -3,7 +3,9 @@
 
 #include <QFile>
 #include <QGraphicsView>
+#include <QPrintDialog>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -11,6 +13,7 @@
 
 #include "modal.h"
 #include "screenshot.h"
+#include "scripted_prompt.h"
 #include "consumption/receipt_preview_form.h"
 
 namespace {
@@ -63,6 +66,40 @@ TEST(ReceiptPreview, PrintsToPdfAndClosesByKeys)
         WorkModal([key](QWidget* d) { QTest::keyClick(d, key); });
         EXPECT_EQ(fp->ShowReport(), QDialog::Accepted);
         EXPECT_TRUE(fp->frSpeedButton2->isChecked());
+    }
+}
+
+// "打印(&P)" on a printer that does not take the job says so, with where it
+// was sent and why; a job that goes out says nothing.
+TEST(ReceiptPreview, PrintThatDoesNotGoOutShowsThePrinterMessage)
+{
+    Tfpreview* fp = EnsureReceiptPreview();
+    fp->SetMemoText(kMemo);
+    QTemporaryDir dir;
+    const QString written = dir.filePath(QStringLiteral("r.pdf"));
+    const QString nowhere = dir.filePath(QStringLiteral("no-such-folder/r.pdf"));
+    ScriptedPrompt prompt;
+    SetPrompts(&prompt);
+    const struct Restore {
+        ~Restore() { SetPrompts(nullptr); }
+    } restore;
+    for (const QString& target : {written, nowhere}) {
+        prompt.clear();
+        WorkModal([&](QWidget* d) {
+            auto* dialog = qobject_cast<QPrintDialog*>(d);
+            ASSERT_NE(dialog, nullptr);
+            dialog->printer()->setOutputFileName(target);
+            dialog->done(QDialog::Accepted);
+        });
+        fp->frSpeedButton10->click();
+        if (target == written) {
+            EXPECT_TRUE(prompt.shown.isEmpty());
+            EXPECT_TRUE(QFile::exists(written));
+        } else {
+            ASSERT_EQ(prompt.shown.size(), 1);
+            EXPECT_EQ(prompt.shown[0].text, QStringLiteral("打印出错，请确认是否正确安装打印机！"));
+            EXPECT_EQ(prompt.shown[0].details, QStringLiteral("文件：") + nowhere + QStringLiteral("\n原因：文件无法写入"));
+        }
     }
 }
 

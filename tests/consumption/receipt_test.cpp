@@ -195,12 +195,15 @@ TEST_F(ReceiptTest, DeviceFromTheInstallationSettingsAndPrinterIni)
     EXPECT_EQ(missing.copiesFailed, 2);
     EXPECT_EQ(prompt.texts(), QStringList({QStringLiteral("打印出错，请确认是否正确安装打印机！"),
                                            QStringLiteral("打印出错，请确认是否正确安装打印机！")}));
-    // The box's details say where it printed and what the system answered.
+    // The box's details say where it printed, what the system answered and
+    // where the device is set.
     QString reason;
     EXPECT_FALSE(WriteToReceiptDevice(QStringLiteral("/dev/huiyuan-no-printer"), "x", &reason));
     EXPECT_EQ(reason, qt_error_string(ENOENT));
     for (const ShownBox& b : prompt.shown)
-        EXPECT_EQ(b.details, QStringLiteral("打印设备：/dev/huiyuan-no-printer\n原因：") + qt_error_string(ENOENT));
+        EXPECT_EQ(b.details, QStringLiteral("打印设备：/dev/huiyuan-no-printer\n原因：") + qt_error_string(ENOENT) +
+                                 QStringLiteral("\n设置位置：") + programDir() +
+                                 QStringLiteral("huiyuan.ini 的 [receipt] device"));
 }
 
 TEST_F(ReceiptTest, DeviceNameWithoutPathIsARawPrintQueue)
@@ -246,7 +249,8 @@ TEST_F(ReceiptTest, DeviceNameWithoutPathIsARawPrintQueue)
     EXPECT_EQ(refused.copiesFailed, 2);
     EXPECT_EQ(prompt.texts().size(), 2);
     for (const ShownBox& b : prompt.shown)
-        EXPECT_EQ(b.details, QStringLiteral("打印队列：receipt58\n原因：lp: The printer or class does not exist."));
+        EXPECT_EQ(b.details, QStringLiteral("打印队列：receipt58\n原因：lp: The printer or class does not exist.\n设置位置：") +
+                                 programDir() + QStringLiteral("huiyuan.ini 的 [receipt] device"));
 
     // No spooler at all: the queue and why lp could not run.
     prompt.clear();
