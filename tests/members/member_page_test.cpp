@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -177,6 +178,34 @@ TEST_F(MemberPageTest, DeleteAsksAndRemovesOnlyOnOk)
     click("Button3");
     ASSERT_EQ(prompt.shown.size(), 1);
     EXPECT_EQ(prompt.shown[0].text, kNoRight);
+}
+
+// Deleting a member takes its whole history: neither a habitual F4 (the key
+// that closes every dialog) nor Enter on the question deletes one.
+TEST_F(MemberPageTest, DeleteNeedsADeliberateAnswer)
+{
+    search(QStringLiteral("12"));
+    selectCard(QStringLiteral("123"));
+    QWidget* grid = list->findChild<QTableView*>();
+    ASSERT_NE(grid, nullptr);
+    host->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_F4);
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    EXPECT_EQ(count(QStringLiteral("hyxx"), QStringLiteral("hykh='123'")), 1);
+
+    // The question opens on 取消: answered by default, nothing goes.
+    click("Button3");
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.shown[0].text, QStringLiteral("是否要删除记录？"));
+    EXPECT_EQ(prompt.shown[0].defaultAnswer, PromptAnswer::Cancel);
+    EXPECT_EQ(count(QStringLiteral("hyxx"), QStringLiteral("hykh='123'")), 1);
+
+    // The page's other keys still work.
+    Child<QLineEdit>(list, "Edit1")->setText(QStringLiteral("3"));
+    QTest::keyClick(grid, Qt::Key_F8);
+    EXPECT_EQ(cards(), (QStringList{"3001"}));
 }
 
 TEST_F(MemberPageTest, ListIsReadAgainAfterTheDialogs)
