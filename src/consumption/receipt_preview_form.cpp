@@ -187,6 +187,7 @@ void Tfpreview::SaveClick()
 void Tfpreview::PrintClick()
 {
     QPrintDialog dlg(m_previewPrinter, this);
+    HandBackKeyboardOnClose(&dlg);
     if (dlg.exec() != QDialog::Accepted)
         return;
     QPainter p;
@@ -199,6 +200,7 @@ void Tfpreview::PrintClick()
 void Tfpreview::PageSetupClick()
 {
     QPageSetupDialog dlg(m_previewPrinter, this);
+    HandBackKeyboardOnClose(&dlg);
     if (dlg.exec() == QDialog::Accepted)
         frPreview1->updatePreview();
 }
