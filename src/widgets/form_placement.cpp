@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -47,13 +48,23 @@ public:
 void ReturnKeyboard(QWidget* owner)
 {
     QWidget* window = owner ? owner->window() : nullptr;
-    if (!window || !window->isVisible() || window->isMinimized())
+    if (!window)
         return;
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal && modal != window)
-        return;
-    window->raise();
-    window->activateWindow();
+    // Once the code that closed the box or form has run: it may close the
+    // owner as well, or open the next form, which then keeps the keyboard.
+    QTimer::singleShot(0, window, [window] {
+        if (!window->isVisible() || window->isMinimized())
+            return;
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != window)
+            return;
+        // A window the operator went to meanwhile keeps the keyboard.
+        QWidget* active = QApplication::activeWindow();
+        if (active && active != window && active->isVisible())
+            return;
+        window->raise();
+        window->activateWindow();
+    });
 }
 
 void HandBackKeyboardOnClose(QWidget* form)

@@ -20,9 +20,9 @@ void PrepareModalForm(QWidget* form, FormPlacement where = FormPlacement::OwnerC
 void HandBackKeyboardOnClose(QWidget* form);
 
 // Activates and raises the window that owner belongs to, so that keys reach
-// it again (its focus widget gets the focus back). Nothing happens while that
-// window is hidden or minimised, or while a modal form over it keeps the
-// keyboard.
+// it again (its focus widget gets the focus back), as soon as the event loop
+// runs. Nothing happens when by then that window is hidden or minimised, a
+// modal form over it or another window that became active keeps the keyboard.
 void ReturnKeyboard(QWidget* owner);
 
 // Moves a top-level window now: centred on its owner's window or on the screen,
