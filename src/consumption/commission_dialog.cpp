@@ -97,6 +97,9 @@ TFrmYGTC::TFrmYGTC(QWidget* owner) : QDialog(owner)
     auto* pg = new QGridLayout(bsSkinPanel1);
     bsSkinStdLabel1 = named("bsSkinStdLabel1", bsSkinPanel1);
     bsSkinStdLabel1->setStyleSheet(QStringLiteral("color: red;"));
+    // As tall from the start as the Chinese text it will hold (the fallback
+    // font is taller), so that filling it does not move what lies above.
+    bsSkinStdLabel1->setMinimumHeight(bsSkinStdLabel1->fontMetrics().boundingRect(QStringLiteral("提成")).height());
     pg->addWidget(bsSkinStdLabel1, 0, 0, 1, 5);
     bsSkinStdLabel4 = named("bsSkinStdLabel4", bsSkinPanel1);
     bsSkinStdLabel4->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
@@ -118,6 +121,11 @@ TFrmYGTC::TFrmYGTC(QWidget* owner) : QDialog(owner)
     pb->addWidget(bsSkinButton5);
     pg->addLayout(pb, 1, 4);
     pg->setColumnStretch(2, 1);
+    // Its place is kept while it is hidden, so that opening and closing it
+    // never moves the buttons under the operator's next click.
+    QSizePolicy keepPlace = bsSkinPanel1->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    bsSkinPanel1->setSizePolicy(keepPlace);
     bsSkinPanel1->hide();
     sg->addWidget(bsSkinPanel1, 2, 0, 1, 3);
     root->addWidget(shareBox, 1);

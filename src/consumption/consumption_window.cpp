@@ -287,7 +287,11 @@ void TFrmHYXF::buildUi()
 void TFrmHYXF::showEvent(QShowEvent* e)
 {
     Tmain::showEvent(e);
-    lowerStack->setCurrentWidget(historyView);
+    // Shown by the program: the history view and the search field. A window
+    // restored from the task bar keeps the view, and its button, as they were.
+    if (e->spontaneous())
+        return;
+    BackClick();
     bsSkinEdit1->setFocus();
 }
 
@@ -309,8 +313,11 @@ void TFrmHYXF::CxHuiyuanXinXi(const QString& cardNo)
     }
     const std::optional<MemberView> m = cardNo.trimmed().isEmpty() ? FindMember(typed) : FindMemberByCard(cardNo);
     if (!m) {
-        // Nothing found: no member may stay on the page to be charged by mistake.
+        // Nothing found: no member, nor the last one's remark, may stay on the
+        // page to be charged or saved by mistake.
         clearMember();
+        bsSkinMemo1->clear();
+        m_loadedRemark.clear();
         return;
     }
     auto set = [this](const char* column, const QString& value) { PanelValue(QLatin1String(column))->setText(value); };
@@ -371,9 +378,6 @@ void TFrmHYXF::clearMember()
     for (const char* c : {"hykh", "balance", "yddh", "hyxm", "hyje", "qtxx", "klxmc", "xfcs", "kmc", "kzt", "lxdz",
                           "dwzy", "dzyj", "zjlx", "zjhm"})
         PanelValue(QLatin1String(c))->clear();
-    // The remark belongs to the member shown: it goes with the panel.
-    bsSkinMemo1->clear();
-    m_loadedRemark.clear();
     historyModel->Clear();
     setRow(historyFooter, 0, {QStringLiteral("合计："), QString(), QString()});
     clearGoods();

@@ -183,6 +183,7 @@ void Tfpreview::SaveClick()
 void Tfpreview::PrintClick()
 {
     QPrintDialog dlg(m_previewPrinter, this);
+    HandBackKeyboardOnClose(&dlg);
     if (dlg.exec() != QDialog::Accepted)
         return;
     const QString failed =
@@ -194,6 +195,7 @@ void Tfpreview::PrintClick()
 void Tfpreview::PageSetupClick()
 {
     QPageSetupDialog dlg(m_previewPrinter, this);
+    HandBackKeyboardOnClose(&dlg);
     if (dlg.exec() == QDialog::Accepted)
         frPreview1->updatePreview();
 }

@@ -118,7 +118,8 @@ TFrmHYGL_XG::TFrmHYGL_XG(QWidget* owner, QWidget* host) : Tmain(owner, host)
     connect(n1, &QAction::triggered, this, &TFrmHYGL_XG::N1Click);
 
     // The page's shortcut keys run the same handlers, rights included; they
-    // act only while the focus is inside the page.
+    // act only while the focus is inside the page. F4 is left without one:
+    // it closes every dialog, and here a habitual F4 would delete a member.
     struct Shortcut {
         const char* name;
         const char* text;
@@ -129,7 +130,6 @@ TFrmHYGL_XG::TFrmHYGL_XG(QWidget* owner, QWidget* host) : Tmain(owner, host)
         {"Action1", "查询(F8)", Qt::Key_F8, &TFrmHYGL_XG::Button5Click},
         {"Action2", "添加会员(F2)", Qt::Key_F2, &TFrmHYGL_XG::Button1Click},
         {"Action3", "修改信息(F3)", Qt::Key_F3, &TFrmHYGL_XG::Button2Click},
-        {"Action4", "删除会员(F4)", Qt::Key_F4, &TFrmHYGL_XG::Button3Click},
         {"Action5", "会员充值(F5)", Qt::Key_F5, &TFrmHYGL_XG::Button4Click},
     };
     for (const Shortcut& s : shortcuts) {
@@ -244,7 +244,9 @@ void TFrmHYGL_XG::Button3Click()
         return;
     if (CurrentMember().isEmpty())
         return;
-    if (!ConfirmOkCancel(this, QStringLiteral("提示"), QStringLiteral("是否要删除记录？")))
+    // The member goes with its whole history: the question opens on 取消.
+    if (Prompts().ask(this, QStringLiteral("提示"), QStringLiteral("是否要删除记录？"), PromptIcon::Information,
+                      PromptButtons::OkCancel, PromptAnswer::Cancel) != PromptAnswer::Ok)
         return;
     const QString cardNo = CurrentMember().value(QStringLiteral("hykh")).toString();
     if (cardNo.isEmpty())

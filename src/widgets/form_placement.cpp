@@ -1,8 +1,9 @@
 #include "widgets/form_placement.h"
 
+#include <QApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -23,7 +24,54 @@ private:
     FormPlacement m_where;
 };
 
+class HandBackOnHide : public QObject {
+public:
+    explicit HandBackOnHide(QWidget* form) : QObject(form) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Our own hide (closed, accepted, rejected), not a minimise.
+        if (event->type() == QEvent::Hide && !event->spontaneous() && watched == parent()) {
+            auto* form = static_cast<QWidget*>(watched);
+            // Only when the form had the keyboard (or its box had it and is gone):
+            // another window the operator went to keeps it.
+            QWidget* active = QApplication::activeWindow();
+            if (form->parentWidget() && (!active || active == form))
+                ReturnKeyboard(form->parentWidget());
+        }
+        return false;
+    }
+};
+
 }  // namespace
+
+void ReturnKeyboard(QWidget* owner)
+{
+    QWidget* window = owner ? owner->window() : nullptr;
+    if (!window)
+        return;
+    // Once the code that closed the box or form has run: it may close the
+    // owner as well, or open the next form, which then keeps the keyboard.
+    QTimer::singleShot(0, window, [window] {
+        if (!window->isVisible() || window->isMinimized())
+            return;
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != window)
+            return;
+        // A window the operator went to meanwhile keeps the keyboard.
+        QWidget* active = QApplication::activeWindow();
+        if (active && active != window && active->isVisible())
+            return;
+        window->raise();
+        window->activateWindow();
+    });
+}
+
+void HandBackKeyboardOnClose(QWidget* form)
+{
+    if (form)
+        form->installEventFilter(new HandBackOnHide(form));
+}
 
 void CentreWindow(QWidget* window, FormPlacement where)
 {
@@ -65,4 +113,5 @@ void PrepareModalForm(QWidget* form, FormPlacement where)
     if (visible)
         form->show();
     form->installEventFilter(new PlaceOnShow(form, where));
+    HandBackKeyboardOnClose(form);
 }

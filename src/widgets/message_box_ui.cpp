@@ -7,6 +7,7 @@
 
 #include "app/file_dialogs.h"
 #include "app/prompt.h"
+#include "widgets/form_placement.h"
 
 namespace {
 class MessageBoxPrompt : public Prompt {
@@ -19,7 +20,19 @@ public:
     PromptAnswer askWithDetails(QWidget* parent, const QString& title, const QString& text, const QString& details,
                                 PromptIcon icon, PromptButtons buttons, PromptAnswer defaultAnswer) override
     {
-        QMessageBox box(parent ? parent : QApplication::activeWindow());
+        QWidget* owner = parent ? parent : QApplication::activeWindow();
+        const PromptAnswer answer = exec(owner, title, text, details, icon, buttons, defaultAnswer);
+        // The keyboard goes back to the window the box was shown over.
+        ReturnKeyboard(owner);
+        return answer;
+    }
+    void beep() override { QApplication::beep(); }
+
+private:
+    static PromptAnswer exec(QWidget* owner, const QString& title, const QString& text, const QString& details,
+                             PromptIcon icon, PromptButtons buttons, PromptAnswer defaultAnswer)
+    {
+        QMessageBox box(owner);
         box.setWindowTitle(title);
         box.setText(text);
         if (!details.isEmpty())
@@ -48,9 +61,6 @@ public:
             return buttons == PromptButtons::YesNo ? PromptAnswer::No : PromptAnswer::Cancel;
         }
     }
-    void beep() override { QApplication::beep(); }
-
-private:
     static QMessageBox::StandardButton toButton(PromptAnswer a)
     {
         switch (a) {
@@ -67,21 +77,29 @@ class RealFileDialogs : public FileDialogs {
 public:
     QString openFile(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) override
     {
-        return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+        return handBack(parent, QFileDialog::getOpenFileName(parent, caption, dir, filter));
     }
     QString saveFile(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) override
     {
-        return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+        return handBack(parent, QFileDialog::getSaveFileName(parent, caption, dir, filter));
     }
     QString saveFileOwnQuestion(QWidget* parent, const QString& caption, const QString& proposed,
                                 const QString& filter) override
     {
-        return QFileDialog::getSaveFileName(parent, caption, proposed, filter, nullptr,
-                                            QFileDialog::DontConfirmOverwrite);
+        return handBack(parent, QFileDialog::getSaveFileName(parent, caption, proposed, filter, nullptr,
+                                                             QFileDialog::DontConfirmOverwrite));
     }
     QString folder(QWidget* parent, const QString& caption, const QString& dir) override
     {
-        return QFileDialog::getExistingDirectory(parent, caption, dir);
+        return handBack(parent, QFileDialog::getExistingDirectory(parent, caption, dir));
+    }
+
+private:
+    // The keyboard goes back to the window the chooser was opened over.
+    static QString handBack(QWidget* parent, const QString& chosen)
+    {
+        ReturnKeyboard(parent ? parent : QApplication::activeWindow());
+        return chosen;
     }
 };
 }  // namespace

@@ -9,6 +9,8 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "widgets/form_placement.h"
+
 void ShowPageTop(QPrintPreviewWidget* preview)
 {
     if (!preview)
@@ -65,4 +67,5 @@ void OpenReadable(QPrintPreviewDialog* dialog)
         dialog->setGeometry(screen->availableGeometry());
     dialog->setWindowState(dialog->windowState() | Qt::WindowMaximized);
     new ReadableOnShow(dialog);
+    HandBackKeyboardOnClose(dialog);
 }

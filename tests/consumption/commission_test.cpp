@@ -10,10 +10,12 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include "checkout_fixture.h"
 #include "consumption/commission_dialog.h"
 #include "modal.h"
+#include "screenshot.h"
 
 namespace {
 
@@ -236,6 +238,32 @@ TEST_F(CommissionTest, NamesakesKeepTheirOwnIdAndAllStaffSharedDisablesAdd)
     share(shot.get(), QStringLiteral("小李"), QStringLiteral("2.5"));
     shot->bsSkinButton1->click();
     shot->grab().save(dir + QStringLiteral("/commission_dialog.png"));
+}
+
+// The buttons stay where they are while the share panel opens and closes:
+// the click after "保存" must not land on "删除" where "确定" was.
+TEST_F(CommissionTest, ButtonsKeepTheirPlaceAroundTheSharePanel)
+{
+    exec(QStringLiteral("UPDATE sp SET tclb = 1, tcje = 10 WHERE id = '6901'"));
+    auto d = open(fixture::kCola, 3);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+    const auto places = [&d] {
+        QList<QRect> r;
+        for (QPushButton* b : {d->bsSkinButton1, d->bsSkinButton2, d->bsSkinButton3})
+            r << QRect(b->mapTo(d.get(), QPoint(0, 0)), b->size());
+        return r;
+    };
+    const QList<QRect> before = places();
+    d->bsSkinButton1->click();
+    ASSERT_TRUE(d->bsSkinPanel1->isVisible());
+    QApplication::processEvents();
+    EXPECT_EQ(places(), before) << "panel open";
+    d->bsSkinEdit1->setText(QStringLiteral("6"));
+    d->bsSkinButton4->click();
+    ASSERT_FALSE(d->bsSkinPanel1->isVisible());
+    QApplication::processEvents();
+    EXPECT_EQ(places(), before) << "after 保存";
+    Shoot(d.get(), QStringLiteral("commission_dialog_after_save"));
 }
 
 TEST_F(CommissionTest, FailedWriteChangesNothingOnScreen)

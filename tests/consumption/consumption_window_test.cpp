@@ -212,6 +212,46 @@ TEST_F(ConsumptionWindowTest, FailedLookupClearsTheMember)
     EXPECT_EQ(Child<QLineEdit>(page, "bsSkinEdit1")->text(), QLatin1String("A001"));
 }
 
+// "清除会员信息" empties the panel and the history; the remark editor, the
+// search text and the member's card type stay as they were.
+TEST_F(ConsumptionWindowTest, ClearKeepsTheRemarkEditor)
+{
+    exec(QStringLiteral("UPDATE hyxx SET bzxx = '常客' WHERE hykh = 'A001'"));
+    exec(QStringLiteral("INSERT INTO xfxx (id, hykh, xfje, xfrq) VALUES ('2026121410001', 'A001', 5, '2026-12-14 09:00:00')"));
+    lookup(fixture::kDiscountCard);
+    auto* memo = Child<QPlainTextEdit>(page, "bsSkinMemo1");
+    ASSERT_EQ(memo->toPlainText(), QStringLiteral("常客"));
+    click("Button4");
+    EXPECT_TRUE(shown("hykh").isEmpty());
+    EXPECT_EQ(model("DBGridEh2")->rowCount(), 0);
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("常客"));
+    EXPECT_EQ(page->CurrentCardType, QStringLiteral("0"));
+    // With no member shown the kept remark is not saved anywhere.
+    page->SaveRemarkClick();
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("会员卡号不能为空！")});
+}
+
+// Minimising and restoring the main window leaves the page in the view the
+// operator chose, and "查看备注"/"查看消费" names the other one.
+TEST_F(ConsumptionWindowTest, MinimiseAndRestoreKeepTheViewAndItsButtonInStep)
+{
+    lookup(fixture::kDiscountCard);
+    auto* memo = Child<QPlainTextEdit>(page, "bsSkinMemo1");
+    auto* button9 = Child<QPushButton>(page, "Button9");
+    for (const bool remarkView : {true, false}) {
+        SCOPED_TRACE(remarkView ? "remark view" : "history view");
+        if (memo->isVisible() != remarkView)
+            click("Button9");
+        ASSERT_EQ(memo->isVisible(), remarkView);
+        host->showMinimized();
+        QTest::qWait(20);
+        host->showNormal();
+        QTest::qWait(20);
+        EXPECT_EQ(memo->isVisible(), remarkView);
+        EXPECT_EQ(button9->text(), remarkView ? QStringLiteral("查看消费(&B)") : QStringLiteral("查看备注(&B)"));
+    }
+}
+
 TEST_F(ConsumptionWindowTest, UnusableCardShowsTheNoticeAndRefusesConsumptions)
 {
     exec(QStringLiteral("UPDATE hyzkk SET kzt = '不可用' WHERE hykh = 'A001'"));

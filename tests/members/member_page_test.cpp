@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -233,6 +234,34 @@ TEST_F(MemberPageTest, AModifyRefusedForAChangeAtAnotherCounterReadsTheListAgain
     EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("会员姓名已被其他操作员修改，请关闭后重新打开再修改！")});
     selectCard(QStringLiteral("12"));
     EXPECT_EQ(list->CurrentMember().value(QStringLiteral("hyxm")).toString(), QStringLiteral("张三丰"));
+}
+
+// Deleting a member takes its whole history: neither a habitual F4 (the key
+// that closes every dialog) nor Enter on the question deletes one.
+TEST_F(MemberPageTest, DeleteNeedsADeliberateAnswer)
+{
+    search(QStringLiteral("12"));
+    selectCard(QStringLiteral("123"));
+    QWidget* grid = list->findChild<QTableView*>();
+    ASSERT_NE(grid, nullptr);
+    host->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_F4);
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    EXPECT_EQ(count(QStringLiteral("hyxx"), QStringLiteral("hykh='123'")), 1);
+
+    // The question opens on 取消: answered by default, nothing goes.
+    click("Button3");
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.shown[0].text, QStringLiteral("是否要删除记录？"));
+    EXPECT_EQ(prompt.shown[0].defaultAnswer, PromptAnswer::Cancel);
+    EXPECT_EQ(count(QStringLiteral("hyxx"), QStringLiteral("hykh='123'")), 1);
+
+    // The page's other keys still work.
+    Child<QLineEdit>(list, "Edit1")->setText(QStringLiteral("3"));
+    QTest::keyClick(grid, Qt::Key_F8);
+    EXPECT_EQ(cards(), (QStringList{"3001"}));
 }
 
 TEST_F(MemberPageTest, ListIsReadAgainAfterTheDialogs)

@@ -12,7 +12,7 @@ PromptAnswer ScriptedPrompt::askWithDetails(QWidget*, const QString& title, cons
                                             const QString& details, PromptIcon icon, PromptButtons buttons,
                                             PromptAnswer defaultAnswer)
 {
-    shown.append({title, text, icon, buttons, details});
+    shown.append({title, text, icon, buttons, details, defaultAnswer});
     if (whileShown)
         whileShown(shown.back());
     if (answers.empty())

@@ -15,6 +15,7 @@ struct ShownBox {
     PromptIcon icon;
     PromptButtons buttons;
     QString details;  // the unfoldable details, when the box has any
+    PromptAnswer defaultAnswer = PromptAnswer::Ok;  // what Enter on the box as it opens answers
 };
 
 class ScriptedPrompt : public Prompt {
