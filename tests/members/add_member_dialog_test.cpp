@@ -35,6 +35,16 @@ protected:
         while (box->currentIndex() < index)
             QTest::keyClick(box, Qt::Key_Down);
     }
+    // A stored-value card N100 for 张三, password 123, deposit 100.
+    static void typeNewStoredValueCard(QWidget* w)
+    {
+        TypeInto(w, "edtCardNo", QStringLiteral("N100"));
+        TypeInto(w, "edtName", QStringLiteral("张三"));
+        pickCardType(w, 1);
+        TypeInto(w, "edtPassword", QStringLiteral("123"));
+        TypeInto(w, "edtPassword2", QStringLiteral("123"));
+        TypeInto(w, "edtDeposit", QStringLiteral("100"));
+    }
 };
 
 TEST_F(AddMemberDialogTest, StoredValueCardPaysItsDepositAndOpensTheAccount)
@@ -83,12 +93,7 @@ TEST_F(AddMemberDialogTest, TheSameCardAddedAtAnotherCounterDuringThePaymentIsAD
     TFormTJHY dlg;
     bool stayedOpen = false;
     WorkModal([&](QWidget* w) {
-        TypeInto(w, "edtCardNo", QStringLiteral("N100"));
-        TypeInto(w, "edtName", QStringLiteral("张三"));
-        pickCardType(w, 1);
-        TypeInto(w, "edtPassword", QStringLiteral("123"));
-        TypeInto(w, "edtPassword2", QStringLiteral("123"));
-        TypeInto(w, "edtDeposit", QStringLiteral("100"));
+        typeNewStoredValueCard(w);
         WorkModal([&](QWidget* pay) {
             EXPECT_TRUE(execAsAnotherCounter(
                 QStringLiteral("INSERT INTO hyxx (hykh, hyxm, klx, klxmc) VALUES ('n100', '李四', '0', '折扣卡')")));
@@ -216,12 +221,7 @@ TEST_F(AddMemberDialogTest, AReferrerDeletedAtAnotherCounterIsRefusedOrSaidInThe
         prompt.clear();
         TFormTJHY dlg;
         WorkModal([&](QWidget* w) {
-            TypeInto(w, "edtCardNo", QStringLiteral("N100"));
-            TypeInto(w, "edtName", QStringLiteral("张三"));
-            pickCardType(w, 1);
-            TypeInto(w, "edtPassword", QStringLiteral("123"));
-            TypeInto(w, "edtPassword2", QStringLiteral("123"));
-            TypeInto(w, "edtDeposit", QStringLiteral("100"));
+            typeNewStoredValueCard(w);
             TypeInto(w, "edtReferrer", QStringLiteral("R1"));
             if (c.duringPayment)
                 WorkModal([&](QWidget* pay) {
