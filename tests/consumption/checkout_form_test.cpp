@@ -19,6 +19,7 @@
 #include "consumption/receipt.h"
 #include "consumption_page_fixture.h"
 #include "modal.h"
+#include "screenshot.h"
 
 namespace {
 
@@ -307,9 +308,11 @@ TEST_F(CheckoutFormTest, EveryTotalTheBasketAllowsIsSettledExactly)
         WorkModal([&](QWidget* d) {
             addByKeys(d, QString::fromLatin1(c.goods), QString::fromLatin1(c.quantity));
             amount = Child<QLineEdit>(d, "bsSkinCalcCurrencyEdit1")->text();
+            Shoot(d, QStringLiteral("checkout_total_") + QString::fromLatin1(c.goods));
             prompt.clear();
             WorkModal([&](QWidget* pay) {
                 tendered = Child<QLineEdit>(pay, "bsSkinNumericEdit3")->text();
+                Shoot(pay, QStringLiteral("payment_total_") + QString::fromLatin1(c.goods));
                 QTest::keyClick(pay, Qt::Key_F5);
                 if (pay->isVisible())
                     QTest::keyClick(pay, Qt::Key_F4);
