@@ -32,11 +32,12 @@ SaveResult ModifyLevel(const QString& originalId, const QVariantMap& loaded, con
         auto field = [&](const char* column, const char* caption, const QVariant& value) {
             return EditedField(column, QString::fromUtf8(caption), loaded.value(QLatin1String(column)), value);
         };
-        return UpdateChangedFields("zkk", "id", originalId,
+        UpdateChangedFields("zkk", "id", originalId,
                                    {field("id", "编号", row.id), field("kmc", "等级名称", row.kmc),
                                     field("zkl", "折扣率", row.zkl.toDouble()), field("sx", "积分区间", row.sx.toDouble()),
                                     field("xx", "积分区间", row.xx.toDouble())},
-                                   LevelGoneText(originalId));
+                            LevelGoneText(originalId));
+        return QString();
     });
 }
 
@@ -126,17 +127,20 @@ SaveResult ModifyTier(const QString& originalId, const QVariantMap& loaded, cons
     return SaveInTransaction([&]() -> QString {
         if (OtherRowHasKey("czk", "id", row.id, originalId))
             return kDuplicateCardCode;
-        auto field = [&](const char* column, const char* caption, const QVariant& value) {
-            return EditedField(column, QString::fromUtf8(caption), loaded.value(QLatin1String(column)), value);
+        auto field = [&](const char* column, const char* caption, const QVariant& value,
+                         StoredKind kind = StoredKind::OfColumn) {
+            return EditedField(column, QString::fromUtf8(caption), loaded.value(QLatin1String(column)), value, kind);
         };
         QList<FieldEdit> edits{field("id", "编号", row.id), field("kmc", "优惠名称", row.kmc)};
         if (row.kind == TierKind::Deposit) {
-            edits << field("yhl", "存入金额", DepositMultiplierText(row.per100));
+            // A text column that holds the multiplier: "1.10" and "1.1" are one value.
+            edits << field("yhl", "存入金额", DepositMultiplierText(row.per100), StoredKind::Money);
         } else if (row.kind != TierKind::Other) {
             const bool cash = row.kind == TierKind::SpendToCash;
             edits << field("ljxf", cash ? "累计消费" : "交费金额", row.ljxf.toDouble())
                   << field("zhje", cash ? "转换现金" : "可消费次数", row.zhje.toDouble());
         }
-        return UpdateChangedFields("czk", "id", originalId, edits, TierGoneText(originalId));
+        UpdateChangedFields("czk", "id", originalId, edits, TierGoneText(originalId));
+        return QString();
     });
 }

@@ -135,9 +135,18 @@ TEST_F(TwoCounters, CatalogueModifiesKeepTheOtherCountersSales)
                                [](TFrmZKKSZ* d) { d->DBEdit3->setText("0.85"); });
          },
          {}, "SELECT kmc || '|' || zkl FROM zkk WHERE id = '01'", "白银卡|0.85"},
+        // The multiplier is kept as text: "1.10" stored is the 110 the dialog shows.
+        {"tier: the name, the multiplier changed there", [&] {
+             modify<TFrmJCKSZ>("C1", "UPDATE czk SET yhl = '1.2' WHERE id = 'C1'",
+                               [](TFrmJCKSZ* d) { d->DBEdit2->setText(QStringLiteral("存百送二十")); });
+         },
+         {}, "SELECT kmc || '|' || yhl FROM czk WHERE id = 'C1'", "存百送二十|1.2"},
+        {"tier: saved unchanged", [&] { modify<TFrmJCKSZ>("C1", {}, [](TFrmJCKSZ*) {}); }, {},
+         "SELECT kmc || '|' || yhl FROM czk WHERE id = 'C1'", "存100送10|1.10"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        exec("UPDATE czk SET kmc = '存100送10', yhl = '1.10' WHERE id = 'C1'");
         exec("UPDATE sp SET dw = '瓶', dj = 3.5, sl = 100, tclb = 1, tcje = 5");
         exec("UPDATE dhsp SET sl = 3, dhjf = 100");
         c.run();
