@@ -9,14 +9,6 @@
 #include "data/row_write.h"
 #include "members/card_state.h"
 
-namespace {
-QString errorText(const std::exception& e)
-{
-    const QString s = QString::fromUtf8(e.what());
-    return s.isEmpty() ? QStringLiteral("未知错误") : s;
-}
-}  // namespace
-
 bool ReadConsumption(const QString& id, StoredConsumption* out)
 {
     QSqlQuery q;
@@ -48,33 +40,24 @@ QString ConsumptionGoneText(const QString& id)
     return GoneText(QStringLiteral("消费记录“") + id.trimmed() + QStringLiteral("”"));
 }
 
-QString ModifyConsumption(const QString& id, const QString& loadedRemark, const QString& remark,
-                          const QString& loadedTime, const QDate& date)
+SaveResult ModifyConsumption(const QString& id, const QString& loadedRemark, const QString& remark,
+                             const QString& loadedTime, const QDate& date)
 {
-    try {
-        Transaction t;
+    return SaveInTransaction([&] {
         // The date changes, the time of day of the checkout stays.
         const QDateTime old = ParseDateTime(loadedTime);
         const QTime time = old.isValid() ? old.time() : QTime(0, 0);
         const FieldEdit moved{"xfrq", QStringLiteral("消费日期"), loadedTime, DateTimeText(QDateTime(date, time)),
                               date != old.date()};
-        const QString refusal =
-            UpdateChangedFields("xfxx", "id", id.trimmed(),
-                                {EditedField("bz", QStringLiteral("备注"), loadedRemark, remark), moved},
-                                ConsumptionGoneText(id));
-        if (!refusal.isEmpty())
-            return refusal;
-        t.commit();
-    } catch (const std::exception& e) {
-        return errorText(e);
-    }
-    return {};
+        UpdateChangedFields("xfxx", "id", id.trimmed(), {EditedField("bz", QStringLiteral("备注"), loadedRemark, remark), moved},
+                            ConsumptionGoneText(id));
+        return QString();
+    });
 }
 
-QString DeleteConsumption(const QString& id, const QString& cardNo)
+SaveResult DeleteConsumption(const QString& id, const QString& cardNo)
 {
-    try {
-        Transaction t;
+    return SaveInTransaction([&] {
         // Another counter may have deleted the member (with its consumptions) or
         // made the card unusable since the window showed it.
         const CardStateNow state = ReadCardStateNow(cardNo);
@@ -103,7 +86,7 @@ QString DeleteConsumption(const QString& id, const QString& cardNo)
         }
         m.finish();
         if (klx == QLatin1String("2"))
-            return {};  // count-card consumptions are never deleted here
+            return QString();  // count-card consumptions are never deleted here
 
         DataModule5->Exec(QStringLiteral("DELETE FROM xfsp WHERE xfid = ?"), {id.trimmed()});
         DataModule5->Exec(QStringLiteral("DELETE FROM ygtc WHERE xsid = ?"), {id.trimmed()});
@@ -122,11 +105,8 @@ QString DeleteConsumption(const QString& id, const QString& cardNo)
                               {knje.toDouble(), hyje.toDouble(), card});
         }
         ExecOnRow(QStringLiteral("DELETE FROM xfxx WHERE id = ?"), {id.trimmed()}, ConsumptionGoneText(id));
-        t.commit();
-    } catch (const std::exception& e) {
-        return errorText(e);
-    }
-    return {};
+        return QString();
+    });
 }
 
 ReceiptData ReprintReceiptData(const QString& id, const QString& cardNo, const QString& memberName,

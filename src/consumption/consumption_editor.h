@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "consumption/receipt.h"
+#include "data/catalogue_save.h"
 
 // A consumption as stored, numbers in the general form.
 struct StoredConsumption {
@@ -25,12 +26,12 @@ QList<ConsumptionLine> ConsumptionLines(const QString& id);
 
 // Sets the remark and moves the consumption to date, keeping its time of day,
 // each only when it differs from what the dialog loaded (loadedRemark, and
-// loadedTime, the stored date and time). Returns the error, empty on success;
-// nothing is written on an error: a consumption deleted meanwhile at another
-// counter ("消费记录“<id>”已不存在"), a field that another counter changed
-// meanwhile too, a failing statement.
-QString ModifyConsumption(const QString& id, const QString& loadedRemark, const QString& remark,
-                          const QString& loadedTime, const QDate& date);
+// loadedTime, the stored date and time). Nothing is written unless it is
+// Saved: a consumption deleted meanwhile at another counter (Gone,
+// "消费记录“<id>”已不存在"), a field that another counter changed meanwhile
+// too (ChangedMeanwhile), a failing statement (Failed).
+SaveResult ModifyConsumption(const QString& id, const QString& loadedRemark, const QString& remark,
+                             const QString& loadedTime, const QDate& date);
 // "消费记录“<id>”已不存在".
 QString ConsumptionGoneText(const QString& id);
 
@@ -43,10 +44,10 @@ inline const QString kDeleteUnusable = QStringLiteral("该卡会员不可用，�
 // the part paid from the card (czk) back onto the balance. Read and written in
 // one transaction; a count card's consumption is left alone. The member and its
 // card state are read again inside it: a member deleted meanwhile fails with
-// "会员“…”已不存在", an unusable card with kDeleteUnusable, a consumption
-// deleted meanwhile with ConsumptionGoneText. Returns the error, empty on
-// success (nothing written otherwise).
-QString DeleteConsumption(const QString& id, const QString& cardNo);
+// "会员“…”已不存在", an unusable card with kDeleteUnusable (Refused), a
+// consumption deleted meanwhile with ConsumptionGoneText (both Gone). Nothing is
+// written unless it is Saved.
+SaveResult DeleteConsumption(const QString& id, const QString& cardNo);
 
 // The receipt of a stored consumption for a reprint: its number, amount,
 // operator and time, the goods lines, and the member values the dialog shows.

@@ -623,14 +623,14 @@ void TFrmHYXF::N1Click()
         return;
     }
     const QString card = ShownCardNo();
-    const QString error = DeleteConsumption(id, card);
-    if (error == kDeleteUnusable) {
+    const SaveResult r = DeleteConsumption(id, card);
+    if (r.refused()) {
         // Made unusable at another counter since the lookup: the same refusal as above.
-        ShowMessage(this, QStringLiteral("提示"), error);
+        ShowMessage(this, QStringLiteral("提示"), r.message);
         return;
     }
-    if (!error.isEmpty()) {
-        ShowMessage(this, QStringLiteral("错误"), QStringLiteral("操作失败，数据未保存：") + error);
+    if (!r.ok()) {
+        ShowMessage(this, QStringLiteral("错误"), QStringLiteral("操作失败，数据未保存：") + r.message);
         return;
     }
     clearGoods();
@@ -683,7 +683,7 @@ void TFrmHYXF::SaveRemarkClick()
     // Refused or failed: the editor keeps the operator's text.
     const QString remark = bsSkinMemo1->toPlainText();
     const SaveResult r = SaveMemberRemark(ShownCardNo(), m_loadedRemark, remark);
-    if (r.kind == SaveResult::Refused) {
+    if (r.refused()) {
         ShowMessage(this, QStringLiteral("提示"), r.message);
         return;
     }

@@ -133,10 +133,13 @@ SaveResult SaveMemberRemark(const QString& cardNo, const QString& loaded, const 
 {
     const QString card = cardNo.trimmed();
     return SaveInTransaction([&] {
-        const QString crossed =
+        try {
             UpdateChangedFields("hyxx", "hykh", card, {FieldEdit{"bzxx", QStringLiteral("备注"), loaded, remark.trimmed(), true}},
                                 MemberGoneText(card));
-        // The page has no dialog to close: the operator looks the member up again.
-        return crossed.isEmpty() ? QString() : QStringLiteral("备注已被其他操作员修改，请重新查询会员后再保存！");
+        } catch (const RowChangedMeanwhile&) {
+            // The page has no dialog to close: the operator looks the member up again.
+            throw RowChangedMeanwhile(QStringLiteral("备注已被其他操作员修改，请重新查询会员后再保存！").toStdString());
+        }
+        return QString();
     });
 }

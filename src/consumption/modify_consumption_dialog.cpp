@@ -173,13 +173,13 @@ void TFrmXGHYXF::Action2Execute()
     SaveButton->setEnabled(false);
     // Only what the operator changed is written; a consumption deleted meanwhile
     // fails here, before any receipt.
-    const QString error = ModifyConsumption(bsSkinStdLabel9->text(), m_loadedRemark, Edit1->text(),
-                                            bsSkinStdLabel5->text(), bsSkinDateEdit2->date());
+    const SaveResult r = ModifyConsumption(bsSkinStdLabel9->text(), m_loadedRemark, Edit1->text(),
+                                           bsSkinStdLabel5->text(), bsSkinDateEdit2->date());
     SaveButton->setEnabled(true);
-    if (!error.isEmpty()) {
-        if (RowChangedOrGone(error))
+    if (!r.ok()) {
+        if (r.rowChangedOrGone())
             m_listStale = true;
-        ShowMessage(this, QStringLiteral("错误"), QStringLiteral("操作失败，数据未保存：") + error);
+        ShowMessage(this, QStringLiteral("错误"), QStringLiteral("操作失败，数据未保存：") + r.message);
         return;
     }
     // Saved; the receipt again cannot undo that.

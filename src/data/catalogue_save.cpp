@@ -18,19 +18,25 @@ SaveResult SaveInTransaction(const std::function<QString()>& writes)
         }
         t.commit();
     } catch (const std::exception& e) {
-        r.kind = SaveResult::Failed;
-        r.message = QString::fromUtf8(e.what());
+        r = SaveResultOf(e);
     }
     return r;
 }
 
-bool RowChangedOrGone(const QString& notSaved)
+SaveResult SaveResultOf(const std::exception& e)
 {
-    // The texts of the one home of these saves, without what they name.
-    return notSaved.endsWith(ChangedMeanwhileText({})) || notSaved.endsWith(GoneText({}));
+    SaveResult r;
+    r.message = QString::fromUtf8(e.what());
+    if (r.message.isEmpty())
+        r.message = QStringLiteral("未知错误");
+    if (dynamic_cast<const RowChangedMeanwhile*>(&e))
+        r.kind = SaveResult::ChangedMeanwhile;
+    else if (dynamic_cast<const RowGone*>(&e))
+        r.kind = SaveResult::Gone;
+    else
+        r.kind = SaveResult::Failed;
+    return r;
 }
-
-bool RowChangedOrGone(const SaveResult& r) { return !r.ok() && RowChangedOrGone(r.message); }
 
 bool KeyExists(const char* table, const char* keyColumn, const QString& key)
 {

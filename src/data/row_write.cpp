@@ -198,11 +198,11 @@ QString ChangedMeanwhileText(const QString& caption)
     return caption + QStringLiteral("已被其他操作员修改，请关闭后重新打开再修改！");
 }
 
-QString UpdateChangedFields(const char* table, const char* keyColumn, const QVariant& key,
-                            const QList<FieldEdit>& edits, const QString& whatIsGone,
-                            const QList<QPair<const char*, QVariant>>& always)
+void UpdateChangedFields(const char* table, const char* keyColumn, const QVariant& key,
+                         const QList<FieldEdit>& edits, const QString& whatIsGone,
+                         const QList<QPair<const char*, QVariant>>& always)
 {
-    return UpdateChangedFields(table, {{keyColumn, key}}, edits, whatIsGone, always);
+    UpdateChangedFields(table, {{keyColumn, key}}, edits, whatIsGone, always);
 }
 
 namespace {
@@ -225,9 +225,9 @@ QList<JudgedEdit> changedFields(const char* table, const QList<FieldEdit>& edits
 
 // The save of UpdateChangedFields and UpdateSettingsRow on the rows that
 // condition (empty: every row) picks; the first of them is compared with.
-QString updateChanged(const char* table, const QString& condition, const QVariantList& keyValues,
-                      const QList<FieldEdit>& edits, const QString& whatIsGone,
-                      const QList<QPair<const char*, QVariant>>& always)
+void updateChanged(const char* table, const QString& condition, const QVariantList& keyValues,
+                   const QList<FieldEdit>& edits, const QString& whatIsGone,
+                   const QList<QPair<const char*, QVariant>>& always)
 {
     const QString where = condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition;
     Transaction t;
@@ -258,7 +258,7 @@ QString updateChanged(const char* table, const QString& condition, const QVarian
     if (!found)
         throw RowGone(whatIsGone.toStdString());
     if (!refusal.isEmpty())
-        return refusal;
+        throw RowChangedMeanwhile(refusal.toStdString());
 
     QStringList sets;
     QVariantList values;
@@ -276,13 +276,12 @@ QString updateChanged(const char* table, const QString& condition, const QVarian
                   values, whatIsGone);
     }
     t.commit();
-    return {};
 }
 }  // namespace
 
-QString UpdateChangedFields(const char* table, const QList<QPair<const char*, QVariant>>& keys,
-                            const QList<FieldEdit>& edits, const QString& whatIsGone,
-                            const QList<QPair<const char*, QVariant>>& always)
+void UpdateChangedFields(const char* table, const QList<QPair<const char*, QVariant>>& keys,
+                         const QList<FieldEdit>& edits, const QString& whatIsGone,
+                         const QList<QPair<const char*, QVariant>>& always)
 {
     QStringList where;
     QVariantList keyValues;
@@ -290,11 +289,11 @@ QString UpdateChangedFields(const char* table, const QList<QPair<const char*, QV
         where << QStringLiteral("%1 = ?").arg(QLatin1String(column));
         keyValues << value;
     }
-    return updateChanged(table, where.join(QStringLiteral(" AND ")), keyValues, edits, whatIsGone, always);
+    updateChanged(table, where.join(QStringLiteral(" AND ")), keyValues, edits, whatIsGone, always);
 }
 
-QString UpdateSettingsRow(const char* table, const QList<FieldEdit>& edits,
-                          const QList<QPair<const char*, QVariant>>& extraOnInsert)
+void UpdateSettingsRow(const char* table, const QList<FieldEdit>& edits,
+                       const QList<QPair<const char*, QVariant>>& extraOnInsert)
 {
     Transaction t;
     if (!DataModule5->Scalar(QStringLiteral("SELECT 1 FROM %1").arg(QLatin1String(table))).isValid()) {
@@ -313,10 +312,8 @@ QString UpdateSettingsRow(const char* table, const QList<FieldEdit>& edits,
                                    QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
                           values);
         t.commit();
-        return {};
+        return;
     }
-    const QString refusal = updateChanged(table, {}, {}, edits, GoneText(QLatin1String(table)), {});
-    if (refusal.isEmpty())
-        t.commit();
-    return refusal;
+    updateChanged(table, {}, {}, edits, GoneText(QLatin1String(table)), {});
+    t.commit();
 }

@@ -20,6 +20,14 @@ public:
     using DbError::DbError;
 };
 
+// Another counter changed a field the operator changed too: the save is
+// refused and nothing is written. The text (ChangedMeanwhileText) is for the
+// operator.
+class RowChangedMeanwhile : public DbError {
+public:
+    using DbError::DbError;
+};
+
 // "<what>已不存在" (e.g. "商品“6901”已不存在"): what a RowGone says.
 QString GoneText(const QString& what);
 // "会员“<card>”已不存在": the member was deleted meanwhile.
@@ -83,21 +91,21 @@ QString ChangedMeanwhileText(const QString& caption);
 // The one save of a form's changed fields, in a transaction (joining the
 // caller's). Reads the row whose keyColumn is key: none → throws
 // RowGone(whatIsGone). A changed field whose stored value is no longer the one
-// the form loaded → returns ChangedMeanwhileText, nothing written. Otherwise
-// writes the changed fields and the always-written ones (a stamp, the
-// operator) in one UPDATE keyed by key, and returns an empty text.
+// the form loaded → throws RowChangedMeanwhile(ChangedMeanwhileText), nothing
+// written. Otherwise writes the changed fields and the always-written ones (a
+// stamp, the operator) in one UPDATE keyed by key.
 // table, keyColumn and every column are fixed names from the caller's code.
-QString UpdateChangedFields(const char* table, const char* keyColumn, const QVariant& key,
+void UpdateChangedFields(const char* table, const char* keyColumn, const QVariant& key,
                             const QList<FieldEdit>& edits, const QString& whatIsGone,
                             const QList<QPair<const char*, QVariant>>& always = {});
 // As above, for a row named by several columns together (a keyless table's
 // rowid with a column that must still match).
-QString UpdateChangedFields(const char* table, const QList<QPair<const char*, QVariant>>& keys,
+void UpdateChangedFields(const char* table, const QList<QPair<const char*, QVariant>>& keys,
                             const QList<FieldEdit>& edits, const QString& whatIsGone,
                             const QList<QPair<const char*, QVariant>>& always = {});
 // A table of one settings row (should a file hold more, all of them are
 // written, and the first is the one compared with): its changed fields are
-// written as UpdateChangedFields does. A table without a row gets one with
-// every field's value and the extra columns.
-QString UpdateSettingsRow(const char* table, const QList<FieldEdit>& edits,
+// written (or refused) as UpdateChangedFields does. A table without a row
+// gets one with every field's value and the extra columns.
+void UpdateSettingsRow(const char* table, const QList<FieldEdit>& edits,
                           const QList<QPair<const char*, QVariant>>& extraOnInsert = {});

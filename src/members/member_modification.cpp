@@ -240,14 +240,16 @@ MemberModificationOutcome ModifyMember(const MemberModificationInput& in, const 
             out.refusal = refusal(QStringLiteral("该会员卡账户不存在，不能修改！"));
             return out;
         }
-        QString crossed = UpdateChangedFields("hyxx", "hykh", card, member, gone, memberStamps);
-        if (crossed.isEmpty())
-            crossed = UpdateChangedFields(table, "hykh", card, account, gone, {{"fdid", stamp}});
-        if (!crossed.isEmpty()) {
-            out.refusal = Refusal{QStringLiteral("提示"), crossed};
-            return out;  // the guard rolls back what was written
-        }
+        UpdateChangedFields("hyxx", "hykh", card, member, gone, memberStamps);
+        UpdateChangedFields(table, "hykh", card, account, gone, {{"fdid", stamp}});
         t.commit();
+    } catch (const RowChangedMeanwhile& e) {
+        // The guard rolled back what was written.
+        out.refusal = Refusal{QStringLiteral("提示"), QString::fromUtf8(e.what())};
+        out.rowChangedOrGone = true;
+    } catch (const RowGone& e) {
+        out.error = QString::fromUtf8(e.what());
+        out.rowChangedOrGone = true;
     } catch (const std::exception& e) {
         out.error = QString::fromUtf8(e.what());
         if (out.error.isEmpty())

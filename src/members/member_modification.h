@@ -55,6 +55,9 @@ struct MemberModificationInput {
 struct MemberModificationOutcome {
     std::optional<Refusal> refusal;  // nothing written
     QString error;                   // the database error: nothing written
+    // Another counter changed a field changed here too, or deleted the member:
+    // the list the member was picked from is read again.
+    bool rowChangedOrGone = false;
     bool ok() const { return !refusal && error.isEmpty(); }
 };
 // The checks (name, passwords, points, birthday), then the writes in one

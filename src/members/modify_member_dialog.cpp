@@ -211,13 +211,12 @@ void TFrmXGHY::Button1Click()
     const MemberModificationOutcome out = ModifyMember(in, m_shownValues, m_member);
     m_saving = false;
     Button1->setEnabled(true);
+    m_listStale = m_listStale || out.rowChangedOrGone;
     if (out.refusal) {
-        m_listStale = m_listStale || RowChangedOrGone(out.refusal->text);
         ShowMessage(this, out.refusal->title, out.refusal->text, PromptIcon::Information);
         return;
     }
     if (!out.error.isEmpty()) {
-        m_listStale = m_listStale || RowChangedOrGone(out.error);
         ShowMessage(this, QStringLiteral("错误"), QStringLiteral("操作失败，数据未保存：") + out.error,
                     PromptIcon::Information);
         return;

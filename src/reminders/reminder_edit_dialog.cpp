@@ -393,9 +393,9 @@ void TFrmXGTXNR::Action1Execute()
     m_saving = true;
     const SaveResult r = ModifyReminder(id, m_shown, in, Today());
     m_saving = false;
-    if (RowChangedOrGone(r))
+    if (r.rowChangedOrGone())
         m_listStale = true;
-    if (r.kind == SaveResult::Refused) {
+    if (r.refused()) {
         ShowMessage(this, QStringLiteral("提示"), r.message, PromptIcon::Information);
         return;
     }

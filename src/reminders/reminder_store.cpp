@@ -207,7 +207,8 @@ SaveResult ModifyReminder(qint64 id, const ShownReminder& shown, const ReminderI
                 always.append({"txsjmc", r.txsjmc});
             }
         }
-        return UpdateChangedFields("tx", "id", id, edits, gone, always);
+        UpdateChangedFields("tx", "id", id, edits, gone, always);
+        return {};
     });
 }
 

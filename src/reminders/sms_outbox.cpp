@@ -91,7 +91,10 @@ QString OutboxGoneText() { return GoneText(QStringLiteral("该短信")); }
 QString SaveOutboxFields(qint64 id, const QList<FieldEdit>& edits)
 {
     const SaveResult r =
-        SaveInTransaction([&] { return UpdateChangedFields("sms_temp", "id", id, edits, OutboxGoneText()); });
+        SaveInTransaction([&] {
+            UpdateChangedFields("sms_temp", "id", id, edits, OutboxGoneText());
+            return QString();
+        });
     return r.message;
 }
 }  // namespace

@@ -50,11 +50,12 @@ SaveResult Save(const ExchangeGoodsEdit& e, Money stock, Money points)
         auto field = [&](const char* column, const QString& caption, const QVariant& value) {
             return EditedField(column, caption, loaded.value(QLatin1String(column)), value);
         };
-        return UpdateChangedFields("dhsp", "id", original,
+        UpdateChangedFields("dhsp", "id", original,
                                    {field("id", QStringLiteral("商品编号"), id),
                                     field("sl", QStringLiteral("库存数量"), stock.toDouble()),
                                     field("dhjf", QStringLiteral("兑换积分"), points.toDouble())},
-                                   ExchangeGoodsGoneText(original));
+                            ExchangeGoodsGoneText(original));
+        return QString();
     });
 }
 

@@ -37,10 +37,11 @@ SaveResult ModifyCategory(const QString& originalId, const QVariantMap& loaded, 
     return SaveInTransaction([&]() -> QString {
         if (OtherRowHasKey("lb", "id", row.id, originalId))
             return kDuplicateCategoryCode;
-        return UpdateChangedFields(
+        UpdateChangedFields(
             "lb", "id", originalId,
             {field(loaded, "id", "类别编号", row.id), field(loaded, "lbzk", "类别折扣", row.lbzk.toDouble())},
             CategoryGoneText(originalId));
+        return QString();
     });
 }
 
@@ -63,7 +64,7 @@ SaveResult ModifyGoods(const QString& originalId, const QVariantMap& loaded, con
         if (OtherRowHasKey("sp", "id", row.id, originalId))
             return kDuplicateGoodsCode;
         const char* commission = row.tclb == 2 ? "提成金额" : "提成比例";
-        return UpdateChangedFields(
+        UpdateChangedFields(
             "sp", "id", originalId,
             {field(loaded, "id", "商品编号", row.id), field(loaded, "lbid", "所属类别", row.lbid),
              field(loaded, "dw", "单位", row.dw), field(loaded, "dj", "预设单价", row.dj.toDouble()),
@@ -71,6 +72,7 @@ SaveResult ModifyGoods(const QString& originalId, const QVariantMap& loaded, con
              field(loaded, "dzl", "最低打折", row.dzl.toDouble()), field(loaded, "tclb", commission, row.tclb),
              field(loaded, "tcje", commission, row.tcje.toDouble())},
             GoodsGoneText(originalId));
+        return QString();
     });
 }
 

@@ -162,9 +162,9 @@ void TFrmGLYSZ::Action1Execute()
     for (int i = 0; i < bsSkinCheckListBox1->count(); ++i)
         e.rights << (bsSkinCheckListBox1->item(i)->checkState() == Qt::Checked);
     const SaveResult r = OperatorStore::Save(e);
-    if (RowChangedOrGone(r))
+    if (r.rowChangedOrGone())
         m_listStale = true;
-    if (r.kind == SaveResult::Refused) {
+    if (r.refused()) {
         ShowMessage(this, QStringLiteral("错误"), r.message, PromptIcon::Information);
         return;
     }

@@ -112,13 +112,10 @@ SaveResult Save(const OperatorEdit& e)
         QList<QPair<const char*, QVariant>> password;
         if (newPassword)
             password << qMakePair("mm", QVariant(hash));
-        QString crossed = UpdateChangedFields(
-            "gly", "id", loaded,
-            {EditedField("id", QStringLiteral("编号"), loaded, id),
-             EditedField("glymc", QStringLiteral("用户名"), e.loadedName.trimmed(), name)},
-            OperatorGoneText(loaded), password);
-        if (!crossed.isEmpty())
-            return crossed;
+        UpdateChangedFields("gly", "id", loaded,
+                            {EditedField("id", QStringLiteral("编号"), loaded, id),
+                             EditedField("glymc", QStringLiteral("用户名"), e.loadedName.trimmed(), name)},
+                            OperatorGoneText(loaded), password);
         const bool hasRights = DataModule5->Scalar(QStringLiteral("SELECT 1 FROM qx WHERE glyid = ?"), {loaded}).isValid();
         if (!hasRights) {
             if (e.writeRights)
@@ -136,10 +133,8 @@ SaveResult Save(const OperatorEdit& e)
         for (int i = 0; e.writeRights && i < keys.size(); ++i)
             if (flag(e.rights, i) != flag(e.loadedRights, i))
                 ticks << qMakePair(columns.at(i).constData(), QVariant(flag(e.rights, i)));
-        crossed = UpdateChangedFields("qx", "glyid", loaded, {EditedField("glyid", QStringLiteral("编号"), loaded, id)},
-                                      OperatorGoneText(loaded), ticks);
-        if (!crossed.isEmpty())
-            return crossed;
+        UpdateChangedFields("qx", "glyid", loaded, {EditedField("glyid", QStringLiteral("编号"), loaded, id)},
+                            OperatorGoneText(loaded), ticks);
         return {};
     });
 }

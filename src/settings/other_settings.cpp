@@ -88,15 +88,12 @@ QString SaveReminders(const ReminderSettings& shown, const ReminderSettings& s)
     const auto lead = [](const ReminderSettings& r) { return r.birthdayOn ? r.leadDays : 0; };
     return SaveRows([&]() -> QString {
         // The ticks as the page reads them: "1" is on, anything else (NULL too) off.
-        QString refusal = UpdateSettingsRow(
+        UpdateSettingsRow(
             "srtx", {EditedField("zt", QStringLiteral("启动生日提前提醒"), shown.birthdayOn ? QStringLiteral("1") : QStringLiteral("0"),
                                  s.birthdayOn ? QStringLiteral("1") : QStringLiteral("0"), StoredKind::FlagOne),
                      EditedField("srtx", QStringLiteral("生日提前天数"), lead(shown), lead(s))});
-        if (refusal.isEmpty())
-            refusal = UpdateSettingsRow("mrtx", {EditedField("mrtx", QStringLiteral("系统运行时显示每日提醒窗口"),
-                                                             flag(shown.dailyWindow), flag(s.dailyWindow), StoredKind::FlagOne)});
-        if (!refusal.isEmpty())
-            return refusal;
+        UpdateSettingsRow("mrtx", {EditedField("mrtx", QStringLiteral("系统运行时显示每日提醒窗口"), flag(shown.dailyWindow),
+                                               flag(s.dailyWindow), StoredKind::FlagOne)});
         // The birthday reminders' time text follows the lead as now stored;
         // switched off, they keep their texts.
         const ReminderSettings stored = LoadReminders();
@@ -114,22 +111,24 @@ QString SaveSwitches(const CheckoutSwitches& shown, const CheckoutSwitches& s)
         const auto tick = [](const char* column, const char* caption, bool shownOn, bool on) {
             return EditedField(column, QString::fromUtf8(caption), flag(shownOn), flag(on), StoredKind::Flag);
         };
-        return UpdateSettingsRow("Njfsz",
+        UpdateSettingsRow("Njfsz",
                                  {tick("xssfct", "收费确定时显示收费找零窗体", shown.xssfct, s.xssfct),
                                   tick("lijf", "消费时积分剩余金额累计到下次积分", shown.lijf, s.lijf),
                                   tick("sfyxxs", "商品库存为零时允许销售", shown.sfyxxs, s.sfyxxs),
                                   tick("yxxgxfje", "会员增加消费时允许修改消费金额", shown.yxxgxfje, s.yxxgxfje)},
-                                 {{"id", 1}});
+                          {{"id", 1}});
+        return QString();
     });
 }
 
 QString SaveSmsAccount(const SmsAccount& shown, const SmsAccount& a)
 {
     return SaveRows([&] {
-        return UpdateSettingsRow("sms_pz",
+        UpdateSettingsRow("sms_pz",
                                  {EditedField("username", QStringLiteral("用户名"), shown.username.trimmed(), a.username.trimmed()),
                                   EditedField("userpas", QStringLiteral("密码"), shown.userpas.trimmed(), a.userpas.trimmed()),
                                   EditedField("ywdm", QStringLiteral("业务代码"), shown.ywdm.trimmed(), a.ywdm.trimmed())});
+        return QString();
     });
 }
 

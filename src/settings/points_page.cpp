@@ -257,11 +257,11 @@ void TFrmJFSZ::Button2Click()
     if (SavesThreshold(s) && !CheckFieldMoney(Edit2, QStringLiteral("会员累计消费"), &threshold))
         return;
     const SaveResult r = SavePointsPage(m_loaded, m_shownValues, s);
-    if (r.kind == SaveResult::Refused) {
+    if (r.refused()) {
         ShowMessage(this, QStringLiteral("错误"), r.message, PromptIcon::Information);
         return;
     }
-    if (r.kind == SaveResult::Failed) {
+    if (r.failed()) {
         ShowSaveFailure(this, r.message);
         return;
     }
@@ -315,13 +315,13 @@ void TFrmJFSZ::bsSkinXFormButton2Click()
     if (!CheckFieldMoney(DBEdit1, QStringLiteral("所得积分"), &points, {}, true))
         return;
     const SaveResult r = ModifySpecialGoods(m_editedRowId, m_editedSpid, m_loadedPoints, points.wholePart());
-    if (RowChangedOrGone(r))
+    if (r.rowChangedOrGone())
         loadSpecialGoods();  // the list shows what is stored; the box stays as it was
-    if (r.kind == SaveResult::Refused) {
+    if (r.refused()) {
         ShowMessage(this, QStringLiteral("错误"), r.message, PromptIcon::Information);
         return;
     }
-    if (r.kind == SaveResult::Failed) {
+    if (r.failed()) {
         ShowSaveFailure(this, r.message);
         return;
     }

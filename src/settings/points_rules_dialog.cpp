@@ -156,12 +156,12 @@ void TFrmXFJF::Action4Execute() { accept(); }
 void TFrmXFJF::bsSkinXFormButton5Click()
 {
     const SaveResult r = AddPointsRule(NormalizeDigits(Edit1->text()).trimmed(), bsSkinCheckRadioBox1->isChecked());
-    if (r.kind == SaveResult::Refused) {
+    if (r.refused()) {
         ShowMessage(this, QStringLiteral("错误"), r.message, PromptIcon::Information);
         Edit1->setFocus();
         return;
     }
-    if (r.kind == SaveResult::Failed) {
+    if (r.failed()) {
         ShowSaveFailure(this, r.message);
         return;
     }
@@ -180,14 +180,14 @@ void TFrmXFJF::bsSkinXFormButton7Click()
     }
     const SaveResult r = ModifyPointsRule(m_editedId, m_loadedJf, m_loadedDefault, NormalizeDigits(DBEdit1->text()).trimmed(),
                                           DBCheckBox1->isChecked());
-    if (RowChangedOrGone(r))
+    if (r.rowChangedOrGone())
         load();  // the list shows what is stored; the box stays as it was
-    if (r.kind == SaveResult::Refused) {
+    if (r.refused()) {
         ShowMessage(this, QStringLiteral("错误"), r.message, PromptIcon::Information);
         DBEdit1->setFocus();
         return;
     }
-    if (r.kind == SaveResult::Failed) {
+    if (r.failed()) {
         ShowSaveFailure(this, r.message);
         return;
     }

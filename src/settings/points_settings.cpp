@@ -89,17 +89,16 @@ SaveResult SavePointsPage(const PointsPageState& loaded, const PointsPageSave& s
                                   {static_cast<qlonglong>(Money::parse(s.jf).wholePart()), 1});
             }
             if (SavesThreshold(s)) {
-                const QString refusal = UpdateSettingsRow(
-                    "jfje", {{"jfje", QStringLiteral("会员累计消费"), LoadedJfje, threshold.toDouble(), true}});
-                if (!refusal.isEmpty())
-                    return refusal;
+                UpdateSettingsRow("jfje",
+                                  {{"jfje", QStringLiteral("会员累计消费"), LoadedJfje, threshold.toDouble(), true}});
             }
             settings << FieldEdit{"qyjsrjf", QStringLiteral("启用给介绍人加积分"), loaded.qyjsrjf ? 1 : 0, s.referrer ? 1 : 0,
                                   s.referrer != shown.referrer, StoredKind::Flag}
                      << FieldEdit{"jsrjf", QStringLiteral("每介绍一人加"), loaded.jsrjf, s.jsrjf, s.jsrjf != shown.jsrjf};
         }
         // id 1 is the row the page reads; a file without one gets it.
-        return UpdateSettingsRow("Njfsz", settings, {{"id", 1}});
+        UpdateSettingsRow("Njfsz", settings, {{"id", 1}});
+        return QString();
     });
 }
 
@@ -137,9 +136,9 @@ SaveResult ModifyPointsRule(qint64 id, const QVariant& loadedJf, bool loadedDefa
         // The flag as the dialog reads it: anything but 0 (NULL is 0) is the default.
         FieldEdit flag{"mr", QStringLiteral("消费时默认的积分"), loadedDefault ? 1 : 0, isDefault ? 1 : 0,
                        loadedDefault != isDefault, StoredKind::Flag};
-        return UpdateChangedFields("jf", "id", id,
-                                   {EditedField("jf", QStringLiteral("积分"), loadedJf, value), flag},
-                                   PointsRuleGoneText(PointsText(loadedJf)));
+        UpdateChangedFields("jf", "id", id, {EditedField("jf", QStringLiteral("积分"), loadedJf, value), flag},
+                            PointsRuleGoneText(PointsText(loadedJf)));
+        return QString();
     });
 }
 
@@ -179,8 +178,8 @@ SaveResult AddSpecialGoods(const QString& goodsId, qint64 points)
 SaveResult ModifySpecialGoods(qint64 rowId, const QString& spid, const QVariant& loadedPoints, qint64 points)
 {
     return SaveInTransaction([&]() -> QString {
-        return UpdateChangedFields("tssp", {{"rowid", rowId}, {"spid", spid}},
-                                   {EditedField("jf", QStringLiteral("所得积分"), loadedPoints, points)},
-                                   SpecialGoodsGoneText(spid));
+        UpdateChangedFields("tssp", {{"rowid", rowId}, {"spid", spid}},
+                            {EditedField("jf", QStringLiteral("所得积分"), loadedPoints, points)}, SpecialGoodsGoneText(spid));
+        return QString();
     });
 }

@@ -46,7 +46,8 @@ SaveResult Modify(const StaffEdit& loaded, const StaffEdit& e)
         QList<FieldEdit> edits;
         for (int i = 0; i < 5; ++i)
             edits << EditedField(columns[i], QString::fromUtf8(captions[i]), before.at(i), after.at(i));
-        return UpdateChangedFields("ygxx", "id", e.id, edits, GoneStaffText(loaded.name));
+        UpdateChangedFields("ygxx", "id", e.id, edits, GoneStaffText(loaded.name));
+        return QString();
     });
 }
 

@@ -102,17 +102,13 @@ bool CatalogueDialog::Refuse(const QString& text, QWidget* focus)
 
 bool CatalogueDialog::Report(const SaveResult& result, QWidget* focus)
 {
-    if (RowChangedOrGone(result))
+    if (result.rowChangedOrGone())
         m_listStale = true;
-    switch (result.kind) {
-    case SaveResult::Saved:
+    if (result.ok())
         return true;
-    case SaveResult::Refused:
+    if (result.refused())
         return Refuse(result.message, focus);
-    case SaveResult::Failed:
-        ShowSaveFailure(this, result.message);
-        return false;
-    }
+    ShowSaveFailure(this, result.message);
     return false;
 }
 

@@ -142,7 +142,7 @@ protected:
         EXPECT_TRUE(settled.ok) << settled.error.toStdString();
         meanwhile();
         const QString before = written(card);
-        const QString error = DeleteConsumption(settled.consumptionId, card);
+        const QString error = DeleteConsumption(settled.consumptionId, card).message;
         if (!error.isEmpty())
             EXPECT_EQ(written(card), before);
         return {QString(), error};

@@ -100,7 +100,7 @@ TEST_F(ConsumptionEditorTest, DeleteTakesBackExactlyWhatTheCheckoutCredited)
         const Money stock = money(QStringLiteral("SELECT sl FROM sp WHERE id = ?"), {kCola});
         exec(QStringLiteral("INSERT INTO ygtc (yg, tcje, xsid, hykh, spid) VALUES (1, 1, ?, ?, ?)"), {id, c.card, kCola});
 
-        EXPECT_EQ(DeleteConsumption(id, c.card), QString());
+        EXPECT_EQ(DeleteConsumption(id, c.card).message, QString());
         const Account after = account(c.card);
         EXPECT_EQ(after.hyjf, before.hyjf);
         EXPECT_EQ(after.hyje, before.hyje);
@@ -118,7 +118,7 @@ TEST_F(ConsumptionEditorTest, DeleteTakesBackExactlyWhatTheCheckoutCredited)
         // The stock the goods took stays taken.
         EXPECT_EQ(money(QStringLiteral("SELECT sl FROM sp WHERE id = ?"), {kCola}), stock);
         // A second delete of the same number takes nothing back twice, and says it is gone.
-        EXPECT_EQ(DeleteConsumption(id, c.card), ConsumptionGoneText(id));
+        EXPECT_EQ(DeleteConsumption(id, c.card).message, ConsumptionGoneText(id));
         EXPECT_EQ(account(c.card).knje, before.knje);
     }
 }

@@ -25,7 +25,10 @@ protected:
     }
     SaveResult save(const QList<FieldEdit>& e)
     {
-        return SaveInTransaction([&] { return UpdateChangedFields("sp", "id", QStringLiteral("6901"), e, GoneText(QStringLiteral("商品“6901”"))); });
+        return SaveInTransaction([&] {
+            UpdateChangedFields("sp", "id", QStringLiteral("6901"), e, GoneText(QStringLiteral("商品“6901”")));
+            return QString();
+        });
     }
 };
 
@@ -119,15 +122,15 @@ TEST_F(RowWriteTest, JudgesEveryColumnAtItsPrecision)
                                            QStringLiteral(" WHERE %1 = ?").arg(QLatin1String(c.key)),
                                        {c.id});
         const SaveResult r = SaveInTransaction([&] {
-            return UpdateChangedFields(c.table, c.key, c.id,
-                                       {EditedField(c.column, QStringLiteral("字段"), c.loaded, c.typed, c.kind)},
-                                       GoneText(QStringLiteral("行")));
+            UpdateChangedFields(c.table, c.key, c.id, {EditedField(c.column, QStringLiteral("字段"), c.loaded, c.typed, c.kind)},
+                                GoneText(QStringLiteral("行")));
+            return QString();
         });
         const QVariant after = scalar(QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(c.column), QLatin1String(c.table)) +
                                           QStringLiteral(" WHERE %1 = ?").arg(QLatin1String(c.key)),
                                       {c.id});
         if (!c.stored.isValid()) {
-            EXPECT_EQ(r.kind, SaveResult::Refused) << name;
+            EXPECT_EQ(r.kind, SaveResult::ChangedMeanwhile) << name;
             EXPECT_EQ(r.message, QStringLiteral("字段已被其他操作员修改，请关闭后重新打开再修改！")) << name;
             EXPECT_EQ(after, before) << name;
         } else {
@@ -149,7 +152,7 @@ TEST_F(RowWriteTest, WritesOnlyChangedFieldsRefusesCrossedEditsAndFailsOnAGoneRo
     EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT sl FROM sp")).toDouble(), 97.0);
 
     r = save(edits(QStringLiteral("3.5"), QStringLiteral("120"), QStringLiteral("瓶")));
-    EXPECT_EQ(r.kind, SaveResult::Refused);
+    EXPECT_EQ(r.kind, SaveResult::ChangedMeanwhile);
     EXPECT_EQ(r.message, QStringLiteral("商品数量已被其他操作员修改，请关闭后重新打开再修改！"));
     EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT sl FROM sp")).toDouble(), 97.0);  // nothing written
     EXPECT_TRUE(scalar(QStringLiteral("SELECT dw FROM sp")).toString().isEmpty());
@@ -162,7 +165,7 @@ TEST_F(RowWriteTest, WritesOnlyChangedFieldsRefusesCrossedEditsAndFailsOnAGoneRo
     for (const auto& e : {edits(QStringLiteral("4"), QStringLiteral("100"), QString()),
                           edits(QStringLiteral("3.5"), QStringLiteral("100"), QString())}) {
         r = save(e);
-        EXPECT_EQ(r.kind, SaveResult::Failed);
+        EXPECT_EQ(r.kind, SaveResult::Gone);
         EXPECT_EQ(r.message, QStringLiteral("商品“6901”已不存在"));
     }
     EXPECT_EQ(count(QStringLiteral("sp")), 0);
@@ -175,7 +178,7 @@ TEST_F(RowWriteTest, ExecOnRowFailsWhenNoRowChanged)
         ExecOnRow(QStringLiteral("DELETE FROM sp WHERE id = ?"), {QStringLiteral("nope")}, GoneText(QStringLiteral("商品")));
         return QString();
     });
-    EXPECT_EQ(gone.kind, SaveResult::Failed);
+    EXPECT_EQ(gone.kind, SaveResult::Gone);
     EXPECT_EQ(gone.message, QStringLiteral("商品已不存在"));
     EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT dj FROM sp")).toDouble(), 3.5);  // rolled back
 }

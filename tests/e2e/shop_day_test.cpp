@@ -195,7 +195,7 @@ TEST_F(ShopDayTest, BalancesPointsAndStockAddUpThroughTheDay)
     EXPECT_DOUBLE_EQ(stock(), 16);
 
     // The combined sale is deleted: the card part, the points and the amount come back.
-    ASSERT_EQ(DeleteConsumption(combined, K), QString());
+    ASSERT_EQ(DeleteConsumption(combined, K).message, QString());
     expectAccount(K, 220, 0, 0);
     EXPECT_DOUBLE_EQ(stock(), 16);
 
