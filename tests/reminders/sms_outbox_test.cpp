@@ -726,3 +726,30 @@ TEST_F(SmsOutboxTest, AGatewaysAnswerIsNeverLost)
         }
     }
 }
+
+// A list that cannot be read says so rather than showing an empty outbox or
+// an empty member picker.
+TEST_F(SmsOutboxTest, AnUnreadableListIsSaid)
+{
+    row(QStringLiteral("13800000001"), QStringLiteral("甲"));
+    const struct {
+        const char* what;
+        const char* table;
+        std::function<void()> press;
+    } cases[] = {
+        {"查询", "sms_temp", [&] { form->bsSkinXFormButton9Click(); }},
+        {"添加会员", "hyxx", [&] {
+             form->MemNote->setPlainText(QStringLiteral("你好"));
+             form->bsSkinXFormButton1Click();
+         }},
+    };
+    for (const auto& c : cases) {
+        exec(QStringLiteral("ALTER TABLE %1 RENAME TO away").arg(QLatin1String(c.table)));
+        prompt.clear();
+        c.press();
+        EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("操作失败：列表未能读取。")}) << c.what;
+        if (!prompt.shown.isEmpty())
+            EXPECT_EQ(prompt.shown[0].title, QStringLiteral("错误")) << c.what;
+        exec(QStringLiteral("ALTER TABLE away RENAME TO %1").arg(QLatin1String(c.table)));
+    }
+}
