@@ -26,7 +26,7 @@ TFrmMRTX::TFrmMRTX(QWidget* owner) : QDialog(owner)
     m_model = new SqlListModel({QStringLiteral("会员卡号"), QStringLiteral("会员姓名"), QStringLiteral("提醒方式"),
                                 QStringLiteral("提醒内容"), QStringLiteral("联系电话")},
                                this);
-    m_model->Load(QStringLiteral("SELECT a.hykh, a.hyxm, b.txfsmc, b.txnr, a.yddh "
+    m_listed = m_model->Load(QStringLiteral("SELECT a.hykh, a.hyxm, b.txfsmc, b.txnr, a.yddh "
                                  "FROM hyxx a INNER JOIN tx b ON a.hykh = b.hykh "
                                  "WHERE b.richtime = 1 ORDER BY b.id"));
     DBGridEh1 = MakeReadOnlyGrid(this);

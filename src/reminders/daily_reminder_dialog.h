@@ -15,6 +15,9 @@ public:
 
     QTableView* DBGridEh1 = nullptr;
     QCheckBox* bsSkinCheckRadioBox8 = nullptr;  // 每次运行显示
+    // False when the due list could not be read: the window then has nothing
+    // true to show, and its opener says so (or, at start-up, stays silent).
+    bool Listed() const { return m_listed; }
 
 public slots:
     // Stores the switch; only an operator's click gets here.
@@ -23,4 +26,5 @@ public slots:
 
 private:
     SqlListModel* m_model = nullptr;
+    bool m_listed = false;
 };

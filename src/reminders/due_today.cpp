@@ -4,14 +4,15 @@
 
 #include <QSqlQuery>
 
-bool ComputeDueToday(QSqlQuery& list)
+bool ComputeDueToday(QSqlQuery& list, bool* listFailed)
 {
     DueTodayService service;
-    if (!service.recompute()) {
-        list = QSqlQuery();
-        return false;
-    }
-    if (!service.openDueList(list))
+    // A failed run leaves the flags as stored; they are listed all the same.
+    service.recompute();
+    const bool read = service.openDueList(list);
+    if (listFailed)
+        *listFailed = !read;
+    if (!read)
         return false;
     // The list is scrollable: look at the first row and step back before it.
     const bool any = list.first();
@@ -19,8 +20,8 @@ bool ComputeDueToday(QSqlQuery& list)
     return any;
 }
 
-bool ComputeDueToday()
+bool ComputeDueToday(bool* listFailed)
 {
     QSqlQuery list;
-    return ComputeDueToday(list);
+    return ComputeDueToday(list, listFailed);
 }

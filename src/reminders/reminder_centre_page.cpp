@@ -113,7 +113,8 @@ void TFrmSJTX::FormShow() { m_search->setFocus(); }
 void TFrmSJTX::showList(const SqlCondition& cond)
 {
     m_listed = cond;
-    m_model->Load(ReminderListSql(cond), cond.values);
+    if (!m_model->Load(ReminderListSql(cond), cond.values))
+        ShowMessage(this, QStringLiteral("错误"), kListNotReadText, PromptIcon::Information);
     if (m_model->rowCount() > 0)
         DBGridEh2->setCurrentIndex(DBGridEh2->model()->index(0, 0));
 }
@@ -138,11 +139,11 @@ void TFrmSJTX::bsSkinXFormButton1Click()
 {
     if (!CheckRight(QStringLiteral("txcx"), this))
         return;
+    // When the flags cannot be recomputed (another counter holds the write
+    // lock past the wait), those stored are listed: what was due on an earlier
+    // day shows again rather than an empty list that reads as nothing due.
     DueTodayService service;
-    if (!service.recompute()) {
-        showList({QStringLiteral("1 = 0"), {}});  // nothing counts as due
-        return;
-    }
+    service.recompute();
     showList(DueRemindersCondition());
 }
 

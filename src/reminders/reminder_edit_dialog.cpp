@@ -244,7 +244,8 @@ void TFrmTJTXNR::Action3Execute()
     if (!c.where.isEmpty())
         sql += QStringLiteral(" WHERE ") + c.where;
     sql += QStringLiteral(" ORDER BY hykh");
-    m_members->Load(sql, c.values);
+    if (!m_members->Load(sql, c.values))
+        ShowMessage(this, QStringLiteral("错误"), kListNotReadText, PromptIcon::Information);
     if (DBGridEh1->model() != m_members)
         DBGridEh1->setModel(m_members);
     if (m_members->rowCount() > 0)

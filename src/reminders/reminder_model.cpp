@@ -283,8 +283,8 @@ QString DueTodayService::dueListSql()
 
 bool DueTodayService::openDueList(QSqlQuery& q) const
 {
-    if (!m_ok) {
-        q = QSqlQuery(m_dm ? m_dm->Connection() : QSqlDatabase());
+    if (!m_dm || !m_dm->IsOpen()) {
+        q = QSqlQuery();
         return false;
     }
     m_dm->OpenSql(dueListSql(), {}, q);

@@ -119,8 +119,9 @@ public:
     explicit DueTodayService(TDataModule5* dm = nullptr);
 
     // Resets every flag, marks the rows due on today and commits, all in one
-    // transaction. False when that failed: then nothing has changed and
-    // nothing counts as due (openDueList opens nothing) until a later run succeeds.
+    // transaction. False when that failed (another counter held the write
+    // lock past the wait, say): then nothing has changed, and the flags stored
+    // by the last run that succeeded, of an earlier day perhaps, count as due.
     bool recompute(const QDate& today);
     // As above with today's date from the clock.
     bool recompute();
@@ -129,10 +130,10 @@ public:
     // (members or not).
     const QList<qint64>& dueIds() const { return m_dueIds; }
 
-    // Opens the due list (every member column, then the reminder's columns
-    // with `b.id AS txid` and `b.hykh AS txhykh`) into q. False, q inactive,
-    // when the last run failed or the statement failed. Only reminders whose
-    // card belongs to a member are listed.
+    // Opens the due list as stored (every member column, then the reminder's
+    // columns with `b.id AS txid` and `b.hykh AS txhykh`) into q, whether the
+    // last run succeeded or not. False, q inactive, when the statement failed.
+    // Only reminders whose card belongs to a member are listed.
     bool openDueList(QSqlQuery& q) const;
     // The statement behind openDueList, for a model that runs it itself.
     static QString dueListSql();

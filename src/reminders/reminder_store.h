@@ -12,6 +12,11 @@
 
 class TDataModule5;
 
+// What the reminder and SMS forms say when a list could not be read: an
+// empty list would read as "nothing there". The error itself goes to
+// standard error.
+inline const QString kListNotReadText = QStringLiteral("操作失败：列表未能读取。");
+
 // A condition text with ? placeholders and the values beside it.
 struct SqlCondition {
     QString where;  // empty: no condition

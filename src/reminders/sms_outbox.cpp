@@ -128,11 +128,20 @@ QString DeleteOutboxRow(qint64 id, TDataModule5* dm)
     });
 }
 
-QString RecordSendResult(qint64 id, qint64 strle, const QString& errmsg, TDataModule5* dm)
+QString RecordSendResult(qint64 id, qint64 strle, const QString& errmsg, TDataModule5* dm, bool* gone)
 {
+    if (gone)
+        *gone = false;
     return Attempt([&] {
         Transaction t(Dm(dm), LockWait::AfterPayment);
-        Dm(dm)->Exec(QStringLiteral("UPDATE sms_temp SET strle=?, errmsg=?, ifsend=0 WHERE id=?"), {strle, errmsg, id});
+        if (Dm(dm)->Exec(QStringLiteral("UPDATE sms_temp SET strle=?, errmsg=?, ifsend=0 WHERE id=?"),
+                         {strle, errmsg, id}) == 0) {
+            // Deleted at another counter during the call: the message went out
+            // and is paid for, and now no row says so.
+            if (gone)
+                *gone = true;
+            throw RowGone(OutboxGoneText().toStdString());
+        }
         t.commit();
     });
 }
@@ -204,9 +213,14 @@ QString ReleaseOutboxClaim(const OutboxClaim& claim, TDataModule5* dm)
 
 QString UnrecordedAnswerText(const UnrecordedAnswer& u)
 {
-    return QStringLiteral("短信已由网关接收，但网关应答未能保存：") + u.error + QStringLiteral("\n会员手机：") +
-           u.claim.hyphone + QStringLiteral("\n发送内容：") + u.claim.smsnr + QStringLiteral("\n网关应答：") +
-           QString::number(u.strle) + QLatin1Char(' ') + u.errmsg + QStringLiteral("\n该短信仍显示“") + u.claim.marker +
+    const QString text = QStringLiteral("短信已由网关接收，但网关应答未能保存：") + u.error +
+                         QStringLiteral("\n会员手机：") + u.claim.hyphone + QStringLiteral("\n发送内容：") +
+                         u.claim.smsnr + QStringLiteral("\n网关应答：") + QString::number(u.strle) +
+                         QLatin1Char(' ') + u.errmsg;
+    if (u.gone)
+        return text + QStringLiteral("\n该短信（“") + u.claim.marker +
+               QStringLiteral("”）已被删除，发件箱中不再有它的记录，但它已发送。发送已停止。");
+    return text + QStringLiteral("\n该短信仍显示“") + u.claim.marker +
            QStringLiteral("”，它已发送，请勿再次勾选发送。发送已停止。");
 }
 
@@ -231,9 +245,9 @@ std::optional<UnrecordedAnswer> SendOutboxRows(const QList<qint64>& ids, const S
             if (r.ok()) {
                 // Committed at once: a delivered message must never be rolled back and re-sent.
                 UnrecordedAnswer u{claim, ParseWholeNumber(r.reply.resultText), r.reply.message, {}};
-                u.error = RecordSendResult(id, u.strle, u.errmsg, dm);
+                u.error = RecordSendResult(id, u.strle, u.errmsg, dm, &u.gone);
                 if (!u.error.isEmpty())
-                    return u;  // the row reads as never answered: stop, so the operator hears of it now
+                    return u;  // the message is recorded nowhere as sent: stop, so the operator hears of it now
             } else {
                 // Ticked again before the message is shown: no write waits on the operator.
                 const QString released = ReleaseOutboxClaim(claim, dm);

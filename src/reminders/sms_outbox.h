@@ -50,8 +50,10 @@ QString StoreOutboxEdits(const OutboxRow& loaded, const OutboxRow& edited);
 QString DeleteOutboxRow(qint64 id, TDataModule5* dm = nullptr);
 // A message the gateway answered for: its state, message and no tick. The
 // message is paid for, so another counter's long write is waited out as a
-// write after a payment is (LockWait::AfterPayment).
-QString RecordSendResult(qint64 id, qint64 strle, const QString& errmsg, TDataModule5* dm = nullptr);
+// write after a payment is (LockWait::AfterPayment). A row deleted meanwhile
+// fails ("该短信已不存在", *gone set): the answer is then recorded nowhere.
+QString RecordSendResult(qint64 id, qint64 strle, const QString& errmsg, TDataModule5* dm = nullptr,
+                         bool* gone = nullptr);
 
 // --- the sending run ---------------------------------------------------------------
 
@@ -84,12 +86,14 @@ struct OutboxRunHooks {
     std::function<void(const QString&)> storeFailed;  // a statement failed
 };
 // A message the gateway accepted whose answer could not be recorded: its row
-// still holds the claim, unticked, and must not be sent again.
+// still holds the claim, unticked, and must not be sent again; or another
+// counter deleted the row during the call, and nothing records the message.
 struct UnrecordedAnswer {
     OutboxClaim claim;
     qint64 strle = 0;
     QString errmsg;  // the answer's message
     QString error;   // why it was not recorded
+    bool gone = false;  // the row was deleted meanwhile
 };
 // What the operator is told about it.
 QString UnrecordedAnswerText(const UnrecordedAnswer& u);

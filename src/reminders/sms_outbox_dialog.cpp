@@ -408,12 +408,15 @@ OutboxView TFrmSendSMS::chosenView() const
 
 void TFrmSendSMS::openOutbox(OutboxView view)
 {
+    bool read = false;
     DBGridEh1->setUpdatesEnabled(false);
-    m_outbox->setRows(LoadOutbox(view));
+    m_outbox->setRows(LoadOutbox(view, &read));
     DBGridEh1->setUpdatesEnabled(true);
     lblFooter->setText(QStringLiteral("当前记录数：") + QString::number(m_outbox->rowCount()));
     if (m_outbox->rowCount() > 0)
         DBGridEh1->setCurrentIndex(m_outbox->index(0, OutboxModel::Hyid));
+    if (!read)  // an empty outbox would read as nothing waiting
+        ShowMessage(this, QStringLiteral("错误"), kListNotReadText, PromptIcon::Information);
 }
 
 int TFrmSendSMS::currentRow() const
@@ -554,7 +557,8 @@ void TFrmSendSMS::bsSkinXFormButton13Click()
 
 void TFrmSendSMS::showMembers(const QString& sql, const QVariantList& values)
 {
-    m_members->Load(sql, values);
+    if (!m_members->Load(sql, values))
+        ShowMessage(this, QStringLiteral("错误"), kListNotReadText, PromptIcon::Information);
     if (DBGridEh2->model() != m_members)
         DBGridEh2->setModel(m_members);
     if (m_members->rowCount() > 0)

@@ -23,6 +23,7 @@
 #include "reminders/daily_reminder_dialog.h"
 #include "reminders/due_today.h"
 #include "reminders/reminder_centre_page.h"
+#include "reminders/reminder_store.h"
 #include "reports/reports_hub_dialog.h"
 #include "reports/shift_handover_form.h"
 #include "settings/goods_dialog.h"
@@ -222,7 +223,7 @@ void TForm1::Timer1Timer()
         setWindowTitle(brandTitle());
     } else if (m_ticks == 8) {
         if (DailyPopupEnabled() && ComputeDueToday())
-            openDailyPopup();
+            openDailyPopup(false);
     } else if (m_ticks == 10) {
         MarkExpiredCards(Today());
     } else if (m_ticks > 12) {
@@ -230,11 +231,16 @@ void TForm1::Timer1Timer()
     }
 }
 
-void TForm1::openDailyPopup()
+void TForm1::openDailyPopup(bool sayFailure)
 {
     if (FrmMRTX)
         return;  // already showing
     TFrmMRTX popup(this);
+    if (!popup.Listed()) {
+        if (sayFailure)
+            ShowMessage(this, QStringLiteral("错误"), kListNotReadText, PromptIcon::Information);
+        return;
+    }
     popup.exec();
 }
 
@@ -325,8 +331,11 @@ void TForm1::N11Click()
 
 void TForm1::N10Click()
 {
-    if (ComputeDueToday())
-        openDailyPopup();
+    bool listFailed = false;
+    if (ComputeDueToday(&listFailed))
+        openDailyPopup(true);
+    else if (listFailed)  // not "nothing due": the list is not there
+        ShowMessage(this, QStringLiteral("错误"), kListNotReadText, PromptIcon::Information);
 }
 
 void TForm1::N19Click()

@@ -47,7 +47,10 @@ private:
     void buildMenus();
     void buildToolBar();
     void showOperator();
-    void openDailyPopup();
+    // Opens the daily pop-up over the due list. When that list cannot be read
+    // the pop-up stays shut; sayFailure tells the operator (the start-up
+    // check stays silent).
+    void openDailyPopup(bool sayFailure);
     QString brandTitle() const;
 
     QWidget* bsSkinPanel1 = nullptr;

@@ -30,7 +30,7 @@ SqlListModel::SqlListModel(QStringList captions, QObject* parent, QStringList fi
 {
 }
 
-void SqlListModel::Load(const QString& sql, const QVariantList& values)
+bool SqlListModel::Load(const QString& sql, const QVariantList& values)
 {
     beginResetModel();
     QString text = sql.trimmed();
@@ -45,8 +45,9 @@ void SqlListModel::Load(const QString& sql, const QVariantList& values)
     m_cells.clear();
     m_rows = 0;
     m_more = false;
-    readPage(kFirstPage, false);
+    const bool ran = readPage(kFirstPage, false);
     endResetModel();
+    return ran;
 }
 
 void SqlListModel::Clear()
@@ -62,11 +63,11 @@ void SqlListModel::Clear()
     endResetModel();
 }
 
-void SqlListModel::readPage(int limit, bool inserting)
+bool SqlListModel::readPage(int limit, bool inserting)
 {
     m_more = false;
     if (!DataModule5 || m_sql.isEmpty())
-        return;
+        return false;
     QVariantList values = m_values;
     if (m_paged)
         values << limit << m_rows;
@@ -91,13 +92,14 @@ void SqlListModel::readPage(int limit, bool inserting)
     }
     m_more = ran && m_paged && rows == limit;
     if (rows == 0)
-        return;
+        return ran;
     if (inserting)
         beginInsertRows({}, m_rows, m_rows + rows - 1);
     m_cells += cells;
     m_rows += rows;
     if (inserting)
         endInsertRows();
+    return ran;
 }
 
 bool SqlListModel::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && m_more; }

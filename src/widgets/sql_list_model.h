@@ -22,8 +22,10 @@ public:
     explicit SqlListModel(QStringList captions, QObject* parent = nullptr, QStringList fields = {});
 
     // Runs sql with bound values and shows its first page; a failing statement
-    // shows no rows. A statement with a LIMIT of its own is read whole.
-    void Load(const QString& sql, const QVariantList& values = {});
+    // shows no rows and returns false, so that the form can say the list is not
+    // there rather than show it empty. A statement with a LIMIT of its own is
+    // read whole.
+    bool Load(const QString& sql, const QVariantList& values = {});
     // Empties the list, keeping the captions.
     void Clear();
     // Reads pages until row is there or the statement has no more rows.
@@ -49,8 +51,9 @@ protected:
 
 private:
     // Reads up to limit rows after those already read; appends them when
-    // inserting, else fills the list (inside a model reset).
-    void readPage(int limit, bool inserting);
+    // inserting, else fills the list (inside a model reset). False when the
+    // statement failed.
+    bool readPage(int limit, bool inserting);
     int sourceColumn(int column) const;
 
     QStringList m_captions;

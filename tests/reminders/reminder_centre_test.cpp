@@ -19,6 +19,7 @@
 #include "db_fixture.h"
 #include "modal.h"
 #include "reminders/daily_reminder_dialog.h"
+#include "reminders/due_today.h"
 #include "reminders/reminder_centre_page.h"
 #include "reminders/reminder_edit_dialog.h"
 #include "screenshot.h"
@@ -684,4 +685,83 @@ TEST_F(DailyPopupTest, AClickThatIsNotStoredGivesTheTickBack)
     EXPECT_FALSE(p.bsSkinCheckRadioBox8->isChecked());
     EXPECT_EQ(scalar(QStringLiteral("SELECT mrtx FROM mrtx")).toInt(), 0);
     EXPECT_TRUE(prompt.shown.isEmpty());
+}
+
+// Another counter holds the write lock past this counter's wait, so the flags
+// cannot be recomputed: every due list shows what the last run marked (a
+// reminder due on an earlier day counts as due again), never an empty list
+// that reads as "nothing due". A list that cannot be read at all is said,
+// except by the start-up check, which stays silent.
+TEST_F(DailyPopupTest, DueListsShowTheStoredFlagsWhenTheyCannotBeRecomputed)
+{
+    member(QStringLiteral("D1"), QStringLiteral("甲"), 1);
+    exec(QStringLiteral("INSERT INTO mrtx (mrtx) VALUES (1)"));
+    reminder(QStringLiteral("D1"), 3, QStringLiteral("15"));
+    reminder(QStringLiteral("D1"), 3, QStringLiteral("16"));  // due today, but cannot be marked
+    SetFixedNow(QDateTime(QDate(2025, 6, 15), QTime(9, 0)));
+    ASSERT_TRUE(ComputeDueToday());
+    SetFixedNow(QDateTime(QDate(2025, 6, 16), QTime(9, 0)));
+
+    QWidget host;
+    TFrmSJTX page(nullptr, &host);
+    // Rows the pop-up showed, -1 when it did not open.
+    const auto popupRows = [](const std::function<void()>& open) {
+        int rows = -1;
+        QTimer closer;
+        closer.setInterval(10);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (auto* p = qobject_cast<TFrmMRTX*>(QApplication::activeModalWidget())) {
+                rows = p->DBGridEh1->model()->rowCount();
+                p->Action2Execute();
+            }
+        });
+        closer.start();
+        open();
+        return rows;
+    };
+    const struct {
+        const char* what;
+        std::function<int()> rowsShown;
+        bool saysUnreadable;  // when the list cannot be read
+    } ways[] = {
+        {"当日提醒", [&] { page.bsSkinXFormButton1Click(); return page.RowCount(); }, true},
+        {"查询 with an empty field", [&] {
+             page.bsSkinEdit1->setText(QStringLiteral(" "));
+             page.bsSkinXFormButton4Click();
+             return page.RowCount();
+         }, true},
+        {"每日提醒", [&] { TForm1 w; return popupRows([&] { w.N10Click(); }); }, true},
+        {"start-up", [&] {
+             TForm1 w;
+             return popupRows([&] {
+                 for (int i = 0; i < 8; ++i)
+                     w.Timer1Timer();
+             });
+         }, false},
+    };
+
+    shortenBusyTimeout(100);
+    {
+        const auto lock = holdWriteLockAsAnotherCounter();
+        for (const auto& way : ways) {
+            prompt.clear();
+            EXPECT_EQ(way.rowsShown(), 1) << way.what;
+            EXPECT_TRUE(prompt.shown.isEmpty()) << way.what;
+        }
+    }
+    EXPECT_EQ(count(QStringLiteral("tx"), QStringLiteral("richtime = 1 AND txsj = '15'")), 1);
+
+    exec(QStringLiteral("ALTER TABLE hyxx RENAME TO hyxx_away"));
+    for (const auto& way : ways) {
+        prompt.clear();
+        EXPECT_LE(way.rowsShown(), 0) << way.what;
+        if (!way.saysUnreadable) {
+            EXPECT_TRUE(prompt.shown.isEmpty()) << way.what;
+            continue;
+        }
+        ASSERT_EQ(prompt.shown.size(), 1) << way.what;
+        EXPECT_EQ(prompt.shown[0].title, QStringLiteral("错误")) << way.what;
+        EXPECT_EQ(prompt.shown[0].text, QStringLiteral("操作失败：列表未能读取。")) << way.what;
+    }
+    exec(QStringLiteral("ALTER TABLE hyxx_away RENAME TO hyxx"));
 }

@@ -273,7 +273,10 @@ TEST_F(DueTodayTest, BirthdaySwitchedOffOrAbsentLeavesOtherModes)
     EXPECT_EQ(ReadBirthdaySetting().leadDays, 0);
 }
 
-TEST_F(DueTodayTest, FailedResetOrMarkShowsNothingDue)
+// A run that cannot write changes nothing; the flags stored by the last run
+// are listed, so what was due on an earlier day counts as due again rather
+// than nothing being due.
+TEST_F(DueTodayTest, FailedResetOrMarkListsTheStoredFlags)
 {
     addMember(QStringLiteral("A1"), QStringLiteral("张三"));
     const qint64 monthly = addReminder(QStringLiteral("A1"), 3, QStringLiteral("15"));
@@ -282,37 +285,47 @@ TEST_F(DueTodayTest, FailedResetOrMarkShowsNothingDue)
     ASSERT_TRUE(s.recompute(D("2025-06-15")));
     EXPECT_EQ(s.dueIds(), QList<qint64>{monthly});
 
-    // The next day the reset fails: yesterday's flag stays stored, but nothing counts as due.
-    exec(QStringLiteral("CREATE TRIGGER fail_reset BEFORE UPDATE OF richtime ON tx "
-                        "WHEN NEW.richtime = 0 BEGIN SELECT RAISE(ABORT, 'reset refused'); END"));
-    EXPECT_FALSE(s.recompute(D("2025-06-16")));
-    EXPECT_FALSE(s.succeeded());
-    EXPECT_TRUE(s.dueIds().isEmpty());
-    QSqlQuery q;
-    EXPECT_FALSE(s.openDueList(q));
-    EXPECT_FALSE(q.isActive());
-    EXPECT_EQ(flag(monthly), 1);
-    EXPECT_EQ(flag(monthly16), 0);
-
-    // The main window's check says nothing is due.
     SetFixedNow(QDateTime(D("2025-06-16"), QTime(9, 0)));
-    QSqlQuery list;
-    EXPECT_FALSE(ComputeDueToday(list));
-    EXPECT_FALSE(list.isActive());
-    EXPECT_FALSE(ComputeDueToday());
-    EXPECT_TRUE(prompt.shown.isEmpty());
+    const struct {
+        const char* what;
+        const char* trigger;
+    } cases[] = {
+        {"the reset fails", "CREATE TRIGGER fail BEFORE UPDATE OF richtime ON tx "
+                            "WHEN NEW.richtime = 0 BEGIN SELECT RAISE(ABORT, 'reset refused'); END"},
+        // A failing mark rolls the reset back too.
+        {"a mark fails", "CREATE TRIGGER fail BEFORE UPDATE OF richtime ON tx "
+                         "WHEN NEW.richtime = 1 BEGIN SELECT RAISE(ABORT, 'mark refused'); END"},
+    };
+    for (const auto& c : cases) {
+        exec(QString::fromUtf8(c.trigger));
+        EXPECT_FALSE(s.recompute(D("2025-06-16"))) << c.what;
+        EXPECT_FALSE(s.succeeded()) << c.what;
+        EXPECT_TRUE(s.dueIds().isEmpty()) << c.what;
+        EXPECT_EQ(flag(monthly), 1) << c.what;
+        EXPECT_EQ(flag(monthly16), 0) << c.what;
+        EXPECT_EQ(listed(s), QList<qint64>{monthly}) << c.what;
 
-    // A failing mark rolls the reset back too.
-    exec(QStringLiteral("DROP TRIGGER fail_reset"));
-    exec(QStringLiteral("CREATE TRIGGER fail_mark BEFORE UPDATE OF richtime ON tx "
-                        "WHEN NEW.richtime = 1 BEGIN SELECT RAISE(ABORT, 'mark refused'); END"));
-    EXPECT_FALSE(s.recompute(D("2025-06-16")));
-    EXPECT_EQ(flag(monthly), 1);
-    EXPECT_EQ(flag(monthly16), 0);
+        // The main window's check lists the same.
+        QSqlQuery list;
+        ASSERT_TRUE(ComputeDueToday(list)) << c.what;
+        ASSERT_TRUE(list.next()) << c.what;
+        EXPECT_EQ(list.value(QStringLiteral("txid")).toLongLong(), monthly) << c.what;
+        EXPECT_FALSE(list.next()) << c.what;
+        EXPECT_TRUE(prompt.shown.isEmpty()) << c.what;
+        exec(QStringLiteral("DROP TRIGGER fail"));
+    }
 
-    exec(QStringLiteral("DROP TRIGGER fail_mark"));
     ASSERT_TRUE(s.recompute(D("2025-06-16")));
     EXPECT_EQ(s.dueIds(), QList<qint64>{monthly16});
+
+    // A list that cannot be read is said to have failed, not to be empty.
+    exec(QStringLiteral("ALTER TABLE hyxx RENAME TO hyxx_away"));
+    bool listFailed = false;
+    EXPECT_FALSE(ComputeDueToday(&listFailed));
+    EXPECT_TRUE(listFailed);
+    exec(QStringLiteral("ALTER TABLE hyxx_away RENAME TO hyxx"));
+    EXPECT_TRUE(ComputeDueToday(&listFailed));
+    EXPECT_FALSE(listFailed);
 }
 
 TEST_F(DueTodayTest, ComputeDueTodayIsTrueOnlyForAListedRow)

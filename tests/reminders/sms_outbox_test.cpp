@@ -726,3 +726,71 @@ TEST_F(SmsOutboxTest, AGatewaysAnswerIsNeverLost)
         }
     }
 }
+
+// Another counter deletes a message while the gateway answers for it: the
+// message went out and is paid for, and no row can record it. The run stops
+// and names it, as when its answer cannot be written, not "发送完成！".
+TEST_F(SmsOutboxTest, AMessageDeletedDuringItsCallIsNamed)
+{
+    const QString base = server.baseUrl();
+    form->makeClient = [base] {
+        return SmsGatewayClient(base, QStringLiteral("0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0"), 10000);
+    };
+    const qint64 a = row(QStringLiteral("13800000001"), QStringLiteral("甲"));
+    const qint64 b = row(QStringLiteral("13800000002"), QStringLiteral("乙"));
+    form->bsSkinXFormButton9Click();
+    server.script(kSend, {SendAnswer("0").after(300), SendAnswer("0")});
+    prompt.clear();
+    bool deleted = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!deleted && server.requestCount(kSend) > 0)
+            deleted = execAsAnotherCounter(QStringLiteral("DELETE FROM sms_temp WHERE id=%1").arg(a));
+    });
+    watch.start(5);
+    form->bsSkinXFormButton4Click();
+    watch.stop();
+    ASSERT_TRUE(deleted);
+
+    EXPECT_EQ(server.requestCount(kSend), 1);
+    ASSERT_EQ(prompt.shown.size(), 1) << prompt.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(prompt.shown[0].title, QStringLiteral("错误"));
+    const QString text = prompt.shown[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("短信已由网关接收，但网关应答未能保存：该短信已不存在")))
+        << text.toStdString();
+    for (const QString& part : {QStringLiteral("会员手机：13800000001"), QStringLiteral("发送内容：甲"),
+                                QStringLiteral("网关应答：0 调用成功"), OutboxClaimText() + QStringLiteral(" #"),
+                                QStringLiteral("它已发送"), QStringLiteral("发送已停止")})
+        EXPECT_TRUE(text.contains(part)) << part.toStdString();
+    EXPECT_EQ(count(QStringLiteral("sms_temp")), 1);
+    EXPECT_EQ(cell(b, "strle").toLongLong(), 99);
+    EXPECT_EQ(cell(b, "ifsend").toInt(), 1);
+    EXPECT_FALSE(form->Running());
+}
+
+// A list that cannot be read says so rather than showing an empty outbox or
+// an empty member picker.
+TEST_F(SmsOutboxTest, AnUnreadableListIsSaid)
+{
+    row(QStringLiteral("13800000001"), QStringLiteral("甲"));
+    const struct {
+        const char* what;
+        const char* table;
+        std::function<void()> press;
+    } cases[] = {
+        {"查询", "sms_temp", [&] { form->bsSkinXFormButton9Click(); }},
+        {"添加会员", "hyxx", [&] {
+             form->MemNote->setPlainText(QStringLiteral("你好"));
+             form->bsSkinXFormButton1Click();
+         }},
+    };
+    for (const auto& c : cases) {
+        exec(QStringLiteral("ALTER TABLE %1 RENAME TO away").arg(QLatin1String(c.table)));
+        prompt.clear();
+        c.press();
+        EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("操作失败：列表未能读取。")}) << c.what;
+        if (!prompt.shown.isEmpty())
+            EXPECT_EQ(prompt.shown[0].title, QStringLiteral("错误")) << c.what;
+        exec(QStringLiteral("ALTER TABLE away RENAME TO %1").arg(QLatin1String(c.table)));
+    }
+}
