@@ -11,6 +11,21 @@ QString PrintFailureDetails(const QString& where, const QString& name, const QSt
     return details;
 }
 
+QString PrintFailureReason(const QString& words, const QString& systemText)
+{
+    const QString own = systemText.trimmed();
+    return own.isEmpty() ? words : words + QStringLiteral("（") + own + QStringLiteral("）");
+}
+
+QString ConsumptionSavedNote() { return QStringLiteral("本次消费已保存，请勿重复结账。"); }
+
+QString WithNote(const QString& details, const QString& note)
+{
+    if (note.isEmpty())
+        return details;
+    return details.isEmpty() ? note : details + QLatin1Char('\n') + note;
+}
+
 void ShowPrintFailure(QWidget* parent, const QString& details)
 {
     const QString title =

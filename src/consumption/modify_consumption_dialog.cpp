@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "app/print_failure.h"
 #include "app/prompt.h"
 #include "app/receipt_settings.h"
 #include "app/shared_values.h"
@@ -107,7 +108,7 @@ TFrmXGHYXF::TFrmXGHYXF(QWidget* owner) : QDialog(owner)
         // A reprint on the report printer is shown in the preview, not printed unseen.
         Tfpreview* preview = EnsureReceiptPreview();
         preview->SetMemoText(memo);
-        preview->ShowReport();
+        preview->ShowReport(ConsumptionSavedNote());  // the change is stored before the reprint
         return true;
     };
     resize(860, 600);

@@ -12,6 +12,7 @@
 #include "app/clock.h"
 #include "app/install_settings.h"
 #include "app/print_failure.h"
+#include "app/print_system.h"
 #include "app/prompt.h"
 
 namespace {
@@ -186,7 +187,8 @@ bool SendToRawQueue(const QString& queue, const QByteArray& bytes, QString* reas
     QProcess lp;
     lp.start(QStringLiteral("lp"), {QStringLiteral("-d"), queue.trimmed(), QStringLiteral("-o"), QStringLiteral("raw")});
     if (!lp.waitForStarted(5000))
-        return fail(reason, QStringLiteral("lp: ") + lp.errorString());
+        return fail(reason,
+                    PrintFailureReason(QStringLiteral("无法运行打印命令lp"), QStringLiteral("lp: ") + lp.errorString()));
     lp.write(bytes);
     lp.closeWriteChannel();
     if (!lp.waitForFinished(15000)) {
@@ -194,14 +196,18 @@ bool SendToRawQueue(const QString& queue, const QByteArray& bytes, QString* reas
         lp.waitForFinished(1000);
         return fail(reason, QStringLiteral("打印队列15秒内没有接受打印作业"));
     }
-    if (lp.exitStatus() != QProcess::NormalExit)
-        return fail(reason, QStringLiteral("lp: ") + lp.errorString());
-    if (lp.exitCode() != 0) {
+    // lp runs apart: its status is not ours to read, so a refusal is told by
+    // its words and the queue's report.
+    PrintSystemAnswer job;
+    if (lp.exitStatus() != QProcess::NormalExit) {
+        job = {-1, QStringLiteral("lp: ") + lp.errorString()};
+    } else if (lp.exitCode() != 0) {
         // What the spooler said, else its exit code.
         const QString said = QString::fromLocal8Bit(lp.readAllStandardError()).trimmed();
-        return fail(reason, said.isEmpty() ? QStringLiteral("lp退出码%1").arg(lp.exitCode()) : said);
+        job = {-1, said.isEmpty() ? QStringLiteral("lp退出码%1").arg(lp.exitCode()) : said};
     }
-    return true;
+    const QString trouble = PrintQueueTrouble(queue.trimmed(), job);
+    return trouble.isEmpty() ? true : fail(reason, trouble);
 }
 
 void SetReceiptReportPrinter(std::function<ReceiptSent(const QString&)> printer)
@@ -279,7 +285,8 @@ ReceiptPrintOutcome PrintReceipt(ReceiptData data, const ReceiptSettings& settin
                 ++out.copiesPrinted;
             } else {
                 ++out.copiesFailed;
-                ShowPrintFailure(parent, sent.details);
+                // Printed after the commit: whatever the printer did, the sale is stored.
+                ShowPrintFailure(parent, WithNote(sent.details, ConsumptionSavedNote()));
             }
         }
     } catch (...) {

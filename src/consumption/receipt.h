@@ -83,7 +83,8 @@ QString ReceiptDevicePath();
 // written, closed. False on any failure, with the system's reason in reason.
 bool WriteToReceiptDevice(const QString& path, const QByteArray& bytes, QString* reason = nullptr);
 // Sends bytes as one raw job to the print queue named queue ("lp -d queue -o raw").
-// False when the spooler cannot be run or refuses the job, with its reason in reason.
+// False when the spooler cannot be run, refuses the job or holds it in a stopped
+// queue, with the reason (PrintQueueTrouble) in reason.
 bool SendToRawQueue(const QString& queue, const QByteArray& bytes, QString* reason = nullptr);
 // Port = the device path or the raw queue of ReceiptDevicePath(); report = the hook below.
 ReceiptOutputs DefaultReceiptOutputs();
@@ -103,7 +104,8 @@ struct ReceiptPrintOutcome {
 // print nothing. c = 0 (also a missing or broken sl) shows "打印数量不能为0，请先设置
 // 数量！" (title "错误"); a failed copy shows "打印出错，请确认是否正确安装打印机！" in a
 // plain box with the application title, where it printed and why it failed as the
-// box's details. parent is only the boxes' parent.
+// box's details, and under them that the consumption is saved. parent is only the
+// boxes' parent.
 ReceiptPrintOutcome PrintReceipt(ReceiptData data, QWidget* parent = nullptr);
 ReceiptPrintOutcome PrintReceipt(ReceiptData data, const ReceiptSettings& settings,
                                  const ReceiptOutputs& outputs, QWidget* parent = nullptr);

@@ -138,16 +138,21 @@ bool Tfpreview::PrintReport(QPrinter* printer, QString* failure)
     return failed.isEmpty();
 }
 
-bool Tfpreview::SaveReportPdf(const QString& path)
+bool Tfpreview::SaveReportPdf(const QString& path, QString* failure)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
-    return PrintReport(&printer);
+    return PrintReport(&printer, failure);
 }
 
-int Tfpreview::ShowReport()
+int Tfpreview::ShowReport(const QString& savedNote)
 {
+    m_savedNote = savedNote;
+    const struct Forget {
+        QString& note;
+        ~Forget() { note.clear(); }
+    } forget{m_savedNote};
     frPreview1->updatePreview();
     // The screen's size also where no window manager maximises the window.
     if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
@@ -176,8 +181,9 @@ void Tfpreview::FormActivate()
 void Tfpreview::SaveClick()
 {
     const QString path = Dialogs().saveFile(this, QStringLiteral("保存报表"), AppDir, QStringLiteral("PDF (*.pdf)"));
-    if (!path.isEmpty())
-        SaveReportPdf(path);
+    QString failed;
+    if (!path.isEmpty() && !SaveReportPdf(path, &failed))
+        ShowPrintFailure(this, WithNote(failed, m_savedNote));
 }
 
 void Tfpreview::PrintClick()
@@ -189,7 +195,7 @@ void Tfpreview::PrintClick()
     const QString failed =
         PrintPages(m_previewPrinter, [this](QPainter& p) { frrk102.render(p, m_previewPrinter->resolution()); });
     if (!failed.isEmpty())
-        ShowPrintFailure(this, failed);
+        ShowPrintFailure(this, WithNote(failed, m_savedNote));
 }
 
 void Tfpreview::PageSetupClick()

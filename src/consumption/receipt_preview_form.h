@@ -39,10 +39,13 @@ public:
     // printer or the job did not go out; failure then says where and why (as
     // the printer message's details).
     bool PrintReport(QPrinter* printer = nullptr, QString* failure = nullptr);
-    // Writes the report as a PDF file (saving a report, and tests).
-    bool SaveReportPdf(const QString& path);
-    // Shows the report modally, maximised, at 100 %.
-    int ShowReport();
+    // Writes the report as a PDF file (saving a report, and tests). False when
+    // the file cannot be written; failure then says which and why.
+    bool SaveReportPdf(const QString& path, QString* failure = nullptr);
+    // Shows the report modally, maximised, at 100 %. savedNote (what was
+    // stored before the report was shown) goes under the details of a print
+    // or save from it that fails.
+    int ShowReport(const QString& savedNote = QString());
 
 public slots:
     void FormActivate();
@@ -57,6 +60,7 @@ protected:
 private:
     void paintPages(QPrinter* printer);
     QPrinter* m_previewPrinter = nullptr;
+    QString m_savedNote;
 };
 
 // The holder made once for the whole run (fpreview); also registers it as the

@@ -166,6 +166,39 @@ TEST_F(CheckoutFormTest, FailedSettlementKeepsTheDialogAndItsBasket)
     EXPECT_EQ(money(QStringLiteral("SELECT dqje FROM hyczk WHERE hykh = 'B001'")), Money::parse(QStringLiteral("293.35")));
 }
 
+// A receipt that does not come out after the checkout says, under the printer
+// message's details, that the consumption is stored: it is not rung up again.
+TEST_F(CheckoutFormTest, ReceiptThatDoesNotComeOutSaysTheConsumptionIsSaved)
+{
+    IniFile install(programDir() + QStringLiteral("huiyuan.ini"));
+    install.setValue(QStringLiteral("receipt"), QStringLiteral("device"), QStringLiteral("/dev/huiyuan-no-printer"));
+    ASSERT_TRUE(install.save());
+    ReceiptSettings receipt;
+    receipt.printByDefault = QStringLiteral("Y");
+    receipt.mode = QStringLiteral("0");
+    receipt.copies = QStringLiteral("1");
+    ASSERT_TRUE(receipt.save(programDir()));
+    page->CxHuiyuanXinXi(fixture::kDiscountCard);
+    bool closed = false;
+    WorkModal([&](QWidget* d) {
+        addByKeys(d, fixture::kCola, QStringLiteral("1"));
+        prompt.clear();
+        QTest::keyClick(d, Qt::Key_F5);
+        closed = !d->isVisible();
+        if (!closed)
+            QTest::keyClick(d, Qt::Key_F4);
+    });
+    Child<QPushButton>(page, "Button7")->click();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(count(QStringLiteral("xfxx")), 1);
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.shown[0].text, QStringLiteral("打印出错，请确认是否正确安装打印机！"));
+    EXPECT_TRUE(prompt.shown[0].details.startsWith(QStringLiteral("打印设备：/dev/huiyuan-no-printer\n")))
+        << prompt.shown[0].details.toStdString();
+    EXPECT_TRUE(prompt.shown[0].details.endsWith(QStringLiteral("\n本次消费已保存，请勿重复结账。")))
+        << prompt.shown[0].details.toStdString();
+}
+
 TEST_F(CheckoutFormTest, CardReportedLostWhileThePaymentDialogIsOpenIsNotCharged)
 {
     setSwitch(QStringLiteral("xssfct"), 1);

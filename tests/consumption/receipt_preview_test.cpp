@@ -1,6 +1,8 @@
 // The receipt report holder renders and prints without a real printer.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <QFile>
 #include <QGraphicsView>
 #include <QPrintDialog>
@@ -14,9 +16,23 @@
 #include "modal.h"
 #include "screenshot.h"
 #include "scripted_prompt.h"
+#include "app/file_dialogs.h"
+#include "app/print_failure.h"
 #include "consumption/receipt_preview_form.h"
 
 namespace {
+
+// The save chooser answers with one path.
+class ChosenFile : public FileDialogs {
+public:
+    explicit ChosenFile(QString path) : m_path(std::move(path)) {}
+    QString openFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFile(QWidget*, const QString&, const QString&, const QString&) override { return m_path; }
+    QString folder(QWidget*, const QString&, const QString&) override { return {}; }
+
+private:
+    QString m_path;
+};
 
 const QString kMemo = QStringLiteral("小店\r\n出单时间：2026-12-14 10:30:00,操作员：admin \r\n"
                                      "流水单号：2026121410001,会员卡号：A001\r\n        ");
@@ -98,9 +114,43 @@ TEST(ReceiptPreview, PrintThatDoesNotGoOutShowsThePrinterMessage)
         } else {
             ASSERT_EQ(prompt.shown.size(), 1);
             EXPECT_EQ(prompt.shown[0].text, QStringLiteral("打印出错，请确认是否正确安装打印机！"));
-            EXPECT_EQ(prompt.shown[0].details, QStringLiteral("文件：") + nowhere + QStringLiteral("\n原因：文件无法写入"));
+            EXPECT_EQ(prompt.shown[0].details, QStringLiteral("文件：") + nowhere + QStringLiteral("\n原因：文件无法写入（") +
+                                                   qt_error_string(ENOENT) + QStringLiteral("）"));
         }
     }
+}
+
+// "保存报表" into a folder that is gone writes nothing and says so with the
+// printer message, why included; the preview of a stored consumption adds that
+// it is stored.
+TEST(ReceiptPreview, SaveIntoAFolderThatIsGoneShowsThePrinterMessage)
+{
+    Tfpreview* fp = EnsureReceiptPreview();
+    fp->SetMemoText(kMemo);
+    QTemporaryDir dir;
+    const QString nowhere = dir.filePath(QStringLiteral("gone/r.pdf"));
+    ScriptedPrompt prompt;
+    SetPrompts(&prompt);
+    ChosenFile chooser(nowhere);
+    SetDialogs(&chooser);
+    const struct Restore {
+        ~Restore()
+        {
+            SetPrompts(nullptr);
+            SetDialogs(nullptr);
+        }
+    } restore;
+    WorkModal([&](QWidget* d) {
+        fp->frSpeedButton9->click();
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    fp->ShowReport(ConsumptionSavedNote());
+    EXPECT_FALSE(QFile::exists(nowhere));
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.shown[0].text, QStringLiteral("打印出错，请确认是否正确安装打印机！"));
+    EXPECT_EQ(prompt.shown[0].icon, PromptIcon::None);
+    EXPECT_EQ(prompt.shown[0].details, QStringLiteral("文件：") + nowhere + QStringLiteral("\n原因：文件无法写入（") +
+                                           qt_error_string(ENOENT) + QStringLiteral("）\n本次消费已保存，请勿重复结账。"));
 }
 
 // The reprint preview opens at 100 % on the top of the long receipt page,

@@ -9,6 +9,7 @@
 #include "app/shared_values.h"
 #include "consumption/receipt.h"
 #include "db_fixture.h"
+#include "fake_print_system.h"
 
 namespace {
 QByteArray Golden(const char* name)
@@ -37,6 +38,22 @@ ReceiptData SampleReceipt()
     d.operatorName = QStringLiteral("admin");
     d.printedAt = QDateTime(QDate(2026, 12, 14), QTime(10, 30, 0));
     return d;
+}
+
+// A stand-in for the print spooler's "lp" in the folder bin that keeps its
+// arguments and input there and ends with exitCode.
+void WriteFakeLp(const QString& bin, int exitCode)
+{
+    ASSERT_TRUE(QDir().mkpath(bin));
+    QFile script(bin + QStringLiteral("lp"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1args'\ncat >> '%1data'\n"
+                                "[ %2 = 0 ] || echo 'lp: The printer or class does not exist.' >&2\nexit %2\n")
+                     .arg(bin)
+                     .arg(exitCode)
+                     .toUtf8());
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 ReceiptSettings SampleSettings(const QString& mode = QStringLiteral("0"), const QString& copies = QStringLiteral("1"))
@@ -203,25 +220,13 @@ TEST_F(ReceiptTest, DeviceFromTheInstallationSettingsAndPrinterIni)
     for (const ShownBox& b : prompt.shown)
         EXPECT_EQ(b.details, QStringLiteral("打印设备：/dev/huiyuan-no-printer\n原因：") + qt_error_string(ENOENT) +
                                  QStringLiteral("\n设置位置：") + programDir() +
-                                 QStringLiteral("huiyuan.ini 的 [receipt] device"));
+                                 QStringLiteral("huiyuan.ini 的 [receipt] device\n本次消费已保存，请勿重复结账。"));
 }
 
 TEST_F(ReceiptTest, DeviceNameWithoutPathIsARawPrintQueue)
 {
-    // A stand-in for the print spooler's "lp" that keeps its arguments and input.
     const QString bin = programDir() + QStringLiteral("bin/");
-    ASSERT_TRUE(QDir().mkpath(bin));
-    auto fakeLp = [&](int exitCode) {
-        QFile script(bin + QStringLiteral("lp"));
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1args'\ncat >> '%1data'\n"
-                                    "[ %2 = 0 ] || echo 'lp: The printer or class does not exist.' >&2\nexit %2\n")
-                         .arg(bin)
-                         .arg(exitCode)
-                         .toUtf8());
-        script.close();
-        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    };
+    auto fakeLp = [&](int exitCode) { WriteFakeLp(bin, exitCode); };
     fakeLp(0);
     const QByteArray oldPath = qgetenv("PATH");
     qputenv("PATH", bin.toLocal8Bit() + ':' + oldPath);
@@ -241,16 +246,21 @@ TEST_F(ReceiptTest, DeviceNameWithoutPathIsARawPrintQueue)
     const QByteArray one = Golden("receipt_port.bin");
     EXPECT_EQ(data.readAll().toHex().toStdString(), (one + one).toHex().toStdString());
 
-    // A queue that refuses the job is a failed copy, not a printed one.
+    // A queue that refuses the job is a failed copy, not a printed one; the
+    // print system's report on the queue says why in the shop's words.
     fakeLp(1);
+    FakePrintSystem ps;
+    ps.queues.insert(QStringLiteral("receipt58"),
+                     FakePrintSystem::Answered(0x0406, QStringLiteral("The printer or class does not exist.")));
     const ReceiptPrintOutcome refused = PrintReceipt(SampleReceipt());
     qputenv("PATH", oldPath);
     EXPECT_EQ(refused.copiesPrinted, 0);
     EXPECT_EQ(refused.copiesFailed, 2);
     EXPECT_EQ(prompt.texts().size(), 2);
     for (const ShownBox& b : prompt.shown)
-        EXPECT_EQ(b.details, QStringLiteral("打印队列：receipt58\n原因：lp: The printer or class does not exist.\n设置位置：") +
-                                 programDir() + QStringLiteral("huiyuan.ini 的 [receipt] device"));
+        EXPECT_EQ(b.details, QStringLiteral("打印队列：receipt58\n原因：找不到打印机（lp: The printer or class does not exist.）\n"
+                                            "设置位置：") +
+                                 programDir() + QStringLiteral("huiyuan.ini 的 [receipt] device\n本次消费已保存，请勿重复结账。"));
 
     // No spooler at all: the queue and why lp could not run.
     prompt.clear();
@@ -259,8 +269,42 @@ TEST_F(ReceiptTest, DeviceNameWithoutPathIsARawPrintQueue)
     qputenv("PATH", oldPath);
     EXPECT_EQ(noSpooler.copiesFailed, 2);
     ASSERT_EQ(prompt.shown.size(), 2);
-    EXPECT_TRUE(prompt.shown[0].details.startsWith(QStringLiteral("打印队列：receipt58\n原因：lp: ")))
+    EXPECT_TRUE(prompt.shown[0].details.startsWith(QStringLiteral("打印队列：receipt58\n原因：无法运行打印命令lp（lp: ")))
         << prompt.shown[0].details.toStdString();
+}
+
+// A stopped queue (out of paper, unplugged) takes the job and holds it: each
+// copy says that the printer is paused and the receipt waits in its queue.
+TEST_F(ReceiptTest, StoppedQueueHoldsTheReceiptAndSaysSo)
+{
+    const QString bin = programDir() + QStringLiteral("bin/");
+    WriteFakeLp(bin, 0);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", bin.toLocal8Bit() + ':' + oldPath);
+    IniFile install(programDir() + QStringLiteral("huiyuan.ini"));
+    install.setValue(QStringLiteral("receipt"), QStringLiteral("device"), QStringLiteral("receipt58"));
+    ASSERT_TRUE(install.save());
+    ASSERT_TRUE(SampleSettings(QStringLiteral("0"), QStringLiteral("2")).save(programDir()));
+    FakePrintSystem ps;
+    // Out of paper, as the print system reports it.
+    ps.queues.insert(QStringLiteral("receipt58"),
+                     FakePrintSystem::Known({
+                         {QStringLiteral("printer-state"), QStringLiteral("5")},
+                         {QStringLiteral("printer-state-reasons"), QStringLiteral("paused,media-empty-error")},
+                         {QStringLiteral("printer-is-accepting-jobs"), QStringLiteral("true")},
+                     }));
+    const ReceiptPrintOutcome o = PrintReceipt(SampleReceipt());
+    qputenv("PATH", oldPath);
+    EXPECT_EQ(o.copiesPrinted, 0);
+    EXPECT_EQ(o.copiesFailed, 2);
+    ASSERT_EQ(prompt.shown.size(), 2);
+    for (const ShownBox& b : prompt.shown) {
+        EXPECT_EQ(b.text, QStringLiteral("打印出错，请确认是否正确安装打印机！"));
+        EXPECT_EQ(b.details,
+                  QStringLiteral("打印队列：receipt58\n原因：打印机已暂停，打印内容在打印队列中等待；打印机缺纸"
+                                 "（printer-state=5; printer-state-reasons=paused,media-empty-error）\n设置位置：") +
+                      programDir() + QStringLiteral("huiyuan.ini 的 [receipt] device\n本次消费已保存，请勿重复结账。"));
+    }
 }
 
 TEST_F(ReceiptTest, ReportCopiesGoToTheRegisteredPrinter)
@@ -275,5 +319,5 @@ TEST_F(ReceiptTest, ReportCopiesGoToTheRegisteredPrinter)
     // With no report printer registered the copy fails with the printer message.
     EXPECT_EQ(PrintReceipt(SampleReceipt()).copiesFailed, 1);
     EXPECT_EQ(prompt.texts().size(), 1);
-    EXPECT_EQ(prompt.shown.value(0).details, QStringLiteral("原因：没有可用的报表打印机"));
+    EXPECT_EQ(prompt.shown.value(0).details, QStringLiteral("原因：没有可用的报表打印机\n本次消费已保存，请勿重复结账。"));
 }

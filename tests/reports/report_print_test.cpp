@@ -2,6 +2,8 @@
 // shows the printer message, with where it was sent and why.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <QFile>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -53,8 +55,8 @@ TEST_F(ReportPrintTest, PrintFromThePreviewSaysWhenItDoesNotGoOut)
                 ASSERT_EQ(prompt.shown.size(), 1);
                 EXPECT_EQ(prompt.shown[0].text, QStringLiteral("打印出错，请确认是否正确安装打印机！"));
                 EXPECT_EQ(prompt.shown[0].icon, PromptIcon::None);
-                EXPECT_EQ(prompt.shown[0].details,
-                          QStringLiteral("文件：") + nowhere + QStringLiteral("\n原因：文件无法写入"));
+                EXPECT_EQ(prompt.shown[0].details, QStringLiteral("文件：") + nowhere + QStringLiteral("\n原因：文件无法写入（") +
+                                                       qt_error_string(ENOENT) + QStringLiteral("）"));
             }
         }
     }

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLocale>
 
+#include "fake_print_system.h"
 #include "shell/login_dialog.h"
 #include "widgets/guarded_application.h"
 
@@ -16,6 +17,8 @@ int main(int argc, char** argv)
     GuardedApplication app(argc, argv);
     // A refused login must not end the test run's event loops.
     TerminateForReal = false;
+    // No test asks the machine's print system about its queues.
+    FakePrintSystem noPrintSystem;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
