@@ -47,4 +47,10 @@ bool ConfirmYesNo(QWidget* parent, const QString& title, const QString& text, Pr
            PromptAnswer::Yes;
 }
 
+bool ConfirmRemoval(QWidget* parent, const QString& title, const QString& text, PromptIcon icon)
+{
+    return Prompts().ask(parent, title, text, icon, PromptButtons::OkCancel, PromptAnswer::Cancel) ==
+           PromptAnswer::Ok;
+}
+
 void Beep() { Prompts().beep(); }

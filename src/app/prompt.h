@@ -40,5 +40,9 @@ bool ConfirmOkCancel(QWidget* parent, const QString& title, const QString& text,
                      PromptIcon icon = PromptIcon::Information);
 bool ConfirmYesNo(QWidget* parent, const QString& title, const QString& text,
                   PromptIcon icon = PromptIcon::Question);
+// The question before stored rows are deleted or cleared: OK/Cancel, opening
+// with 取消 focused, so an Enter pressed by habit deletes nothing.
+bool ConfirmRemoval(QWidget* parent, const QString& title, const QString& text,
+                    PromptIcon icon = PromptIcon::Information);
 void Beep();
 void SetRealPrompt(Prompt* p);

@@ -295,7 +295,7 @@ void TFrmADDHYXF::Action5Execute()
 {
     if (m_busy)
         return;
-    if (!ConfirmOkCancel(this, QStringLiteral("提示"), QStringLiteral("你确信要删除吗？")))
+    if (!ConfirmRemoval(this, QStringLiteral("提示"), QStringLiteral("你确信要删除吗？")))
         return;
     const QModelIndex idx = DBGridEh1->currentIndex();
     if (!idx.isValid())

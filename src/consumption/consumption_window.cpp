@@ -616,7 +616,7 @@ void TFrmHYXF::N1Click()
     const QString id = currentConsumptionId();
     if (id.isEmpty())
         return;
-    if (!ConfirmOkCancel(this, QStringLiteral("提示"), QStringLiteral("是否删除该消费信息？")))
+    if (!ConfirmRemoval(this, QStringLiteral("提示"), QStringLiteral("是否删除该消费信息？")))
         return;
     if (CurrentCardType == QLatin1String("2")) {
         ShowMessage(this, QStringLiteral("提示"), QStringLiteral("计次卡不能删除消费！"));

@@ -227,7 +227,7 @@ void TFrmDHSP::Action3Execute()
     const qint64 id = currentRecord();
     if (id == 0)
         return;
-    if (!ConfirmOkCancel(this, QStringLiteral("提示"), QStringLiteral("你确信要删除吗？")))
+    if (!ConfirmRemoval(this, QStringLiteral("提示"), QStringLiteral("你确信要删除吗？")))
         return;
     const ExchangeOutcome o = DeleteExchangeRecord(bsSkinStdLabel15->text(), id);
     if (!o.ok) {

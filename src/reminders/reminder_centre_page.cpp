@@ -233,7 +233,7 @@ void TFrmSJTX::bsSkinXFormButton11Click()
     const qint64 id = CurrentReminderId();
     if (id <= 0)
         return;
-    if (!ConfirmOkCancel(this, QStringLiteral("提示"), QStringLiteral("是否删除提醒？")))
+    if (!ConfirmRemoval(this, QStringLiteral("提示"), QStringLiteral("是否删除提醒？")))
         return;
     const QString error = DeleteReminder(id);
     if (!error.isEmpty()) {

@@ -505,7 +505,7 @@ void TFrmSendSMS::bsSkinXFormButton3Click()
     const int row = currentRow();
     if (m_outbox->rowCount() == 0 || row < 0 || !storeGridEdits())
         return;
-    if (!ConfirmOkCancel(this, QStringLiteral("提示"), QStringLiteral("您确认删除选中的信息吗？")))
+    if (!ConfirmRemoval(this, QStringLiteral("提示"), QStringLiteral("您确认删除选中的信息吗？")))
         return;
     const QString error = DeleteOutboxRow(m_outbox->rows().at(row).id);
     if (!error.isEmpty()) {

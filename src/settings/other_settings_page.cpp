@@ -371,7 +371,7 @@ void TFrmQTSZ::bsSkinXFormButton4Click()
 
 void TFrmQTSZ::bsSkinXFormButton3Click()
 {
-    if (!ConfirmOkCancel(this, QStringLiteral("提示"), QStringLiteral("是否确定要清除您选中的？")))
+    if (!ConfirmRemoval(this, QStringLiteral("提示"), QStringLiteral("是否确定要清除您选中的？")))
         return;
     ClearChoice c;
     c.goods = bsSkinCheckRadioBox9->isChecked();

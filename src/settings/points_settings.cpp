@@ -8,6 +8,19 @@
 #include "data/row_write.h"
 #include "settings/goods_catalogue.h"
 
+namespace {
+// The default rules as the page reads them; its first row is the one shown.
+const QString kDefaultRulesSql = QStringLiteral("SELECT id, jf FROM jf WHERE mr = ?");
+
+// The default rules stored now, each as the page shows it, in no set order.
+QStringList storedDefaultRules()
+{
+    QStringList rules;
+    DataModule5->ForEachRow(kDefaultRulesSql, {1}, [&](const QSqlQuery& q) { rules << PointsText(q.value(1)); });
+    return rules;
+}
+}  // namespace
+
 QString PointsText(const QVariant& v)
 {
     if (v.typeId() == QMetaType::Double)
@@ -20,12 +33,15 @@ PointsPageState LoadPointsPage()
     PointsPageState st;
     DefaultRuleId.clear();
     QSqlQuery q;
-    DataModule5->OpenSql(QStringLiteral("SELECT id, jf FROM jf WHERE mr = ?"), {1}, q);
+    DataModule5->OpenSql(kDefaultRulesSql, {1}, q);
     if (q.next()) {
         st.defaultRuleFound = true;
         st.jf = PointsText(q.value(1));
         DefaultRuleId = q.value(0).toString().trimmed();
         LoadedJf = st.jf;
+        do
+            st.defaultRules << PointsText(q.value(1));
+        while (q.next());
     }
     DataModule5->OpenSql(QStringLiteral("SELECT jfje FROM jfje"), {}, q);
     if (q.next()) {
@@ -82,11 +98,24 @@ SaveResult SavePointsPage(const PointsPageState& loaded, const PointsPageSave& s
              s.goodsPoints != shown.goodsPoints, StoredKind::FlagOne}};
         if (s.goodsPoints) {
             if (SavesDefaultRule(s)) {
-                // Every rule that is the default now stops being it, not only the one
-                // the page loaded: another counter may have added one since.
-                DataModule5->Exec(QStringLiteral("UPDATE jf SET mr = ? WHERE mr <> ?"), {0, 0});
-                DataModule5->Exec(QStringLiteral("INSERT INTO jf (jf, mr) VALUES (?, ?)"),
-                                  {static_cast<qlonglong>(Money::parse(s.jf).wholePart()), 1});
+                const qlonglong rule = Money::parse(s.jf).wholePart();
+                // Another counter may have chosen another default since the load:
+                // the operator must see it before replacing it. Where it already
+                // chose the typed rule, there is nothing left to write.
+                QStringList now = storedDefaultRules();
+                QStringList atLoad = loaded.defaultRules;
+                now.sort();
+                atLoad.sort();
+                const bool asLoaded = now == atLoad;
+                const bool asTyped = !now.isEmpty() && now.count(QString::number(rule)) == now.size();
+                if (!asLoaded && !asTyped)
+                    return ChangedMeanwhileText(QStringLiteral("每消费"));
+                if (asLoaded) {
+                    // Every rule that is the default stops being it, not only the
+                    // one shown: the rules dialog may have made a second one.
+                    DataModule5->Exec(QStringLiteral("UPDATE jf SET mr = ? WHERE mr <> ?"), {0, 0});
+                    DataModule5->Exec(QStringLiteral("INSERT INTO jf (jf, mr) VALUES (?, ?)"), {rule, 1});
+                }
             }
             if (SavesThreshold(s)) {
                 UpdateSettingsRow("jfje",

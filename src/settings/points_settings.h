@@ -2,6 +2,7 @@
 // The points rules (jf), the threshold (jfje), the points switches of Njfsz
 // and the special goods (tssp): what the points page loads and saves.
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include "data/catalogue_save.h"
@@ -19,6 +20,7 @@ QString PointsText(const QVariant& v);
 struct PointsPageState {
     bool defaultRuleFound = false;
     QString jf;  // the default rule
+    QStringList defaultRules;  // every rule that was the default, each as shown
     bool thresholdFound = false;
     QString jfje;
     bool goodsPointsOn = false;  // some Njfsz row has ifspxfjf on
@@ -48,7 +50,10 @@ bool SavesThreshold(const PointsPageSave& s);
 // The page's save in one transaction. Refused with kBadPointsRule when a new
 // default rule is not a whole number above 0; the threshold must already be a
 // plain number. A new default rule takes the place of every default rule the
-// database holds at the save (also one another counter added since the load).
+// database holds at the save. The default rules are read again inside the
+// save: when another counter changed them since the load, the save is refused
+// (the rule field's caption), unless they are already the typed rule, which
+// is then not added again.
 // The switches are written only where s differs from what the page showed
 // (shown, loaded as the load read them), the threshold only when its text
 // changed; one that another counter changed too since the load is refused,

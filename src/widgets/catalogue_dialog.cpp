@@ -231,5 +231,5 @@ bool RunWrite(QWidget* parent, const QString& sql, const QVariantList& values, c
 
 bool ConfirmDelete(QWidget* parent)
 {
-    return ConfirmOkCancel(parent, QStringLiteral("提示"), QStringLiteral("你确信要删除吗？"));
+    return ConfirmRemoval(parent, QStringLiteral("提示"), QStringLiteral("你确信要删除吗？"));
 }

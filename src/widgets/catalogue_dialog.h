@@ -118,5 +118,5 @@ void ShowSaveFailure(QWidget* parent, const QString& error);
 // none (another counter deleted the row) it fails with whatIsGone (a GoneText).
 // On failure shows "操作失败，数据未保存：" + the error and returns false.
 bool RunWrite(QWidget* parent, const QString& sql, const QVariantList& values, const QString& whatIsGone);
-// The delete question "你确信要删除吗？" (title "提示", OK/Cancel).
+// The delete question "你确信要删除吗？" (title "提示", OK/Cancel, 取消 focused).
 bool ConfirmDelete(QWidget* parent);

@@ -128,6 +128,7 @@ TEST_F(CardTypes, AddAModifyAndDeleteALevelThroughThePage)
     page->Button3->click();
     EXPECT_EQ(prompt.texts(), QStringList{"你确信要删除吗？"});
     EXPECT_EQ(count("zkk", "id = '03'"), 1);
+    prompt.answers = {PromptAnswer::Ok};
     page->Button3->click();
     EXPECT_EQ(count("zkk", "id = '03'"), 0);
     EXPECT_FALSE(column(page->DBGridEh1, 0).contains("03"));

@@ -199,6 +199,7 @@ TEST_F(Goods, FiltersByCategoryAndByCodePrefixTakenLiterally)
 
     // A goods row whose category is deleted leaves the list but not the table.
     ASSERT_TRUE(selectRow(page->DBGridEh1, 0, "02"));
+    prompt.answers = {PromptAnswer::Ok};
     page->Button3->click();
     EXPECT_EQ(prompt.texts(), QStringList{"你确信要删除吗？"});
     page->Edit1->setText("");
@@ -239,6 +240,7 @@ TEST_F(Goods, ModifyKeepsTheNameAndIsKeyedByTheOriginalCode)
 
     // Delete asks and removes the selected goods only.
     ASSERT_TRUE(selectRow(page->DBGridEh2, 0, "0102"));
+    prompt.answers = {PromptAnswer::Ok};
     page->bsSkinXFormButton10->click();
     EXPECT_EQ(count("sp", "id = '0102'"), 0);
     EXPECT_EQ(count("sp"), 3);
@@ -284,6 +286,7 @@ TEST_F(Goods, WritesWhileALongGoodsListIsShownAndAnotherCounterWrote)
     EXPECT_EQ(count("sp", "id = '0303'"), 1);
     // A delete of the selected category, also with the list shown.
     ASSERT_TRUE(selectRow(page->DBGridEh1, 0, "02"));
+    prompt.answers = {PromptAnswer::Ok};
     page->Button3->click();
     EXPECT_EQ(count("lb", "id = '02'"), 0);
     EXPECT_EQ(goodsIds().size(), 256);

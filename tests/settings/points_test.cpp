@@ -170,6 +170,7 @@ TEST_F(Points, SpecialGoodsAddModifyAndDelete)
     EXPECT_EQ(prompt.texts(), QStringList{"你确信要删除吗？"});
     EXPECT_EQ(count("tssp"), 2);
     page->DBGridEh3->selectRow(0);
+    prompt.answers = {PromptAnswer::Ok};
     page->bsSkinXFormButton9->click();
     EXPECT_EQ(scalar("SELECT group_concat(jf, ',') FROM tssp").toString(), "8");
 }
@@ -216,6 +217,7 @@ TEST_F(Points, RulesDialogAddModifyAndDelete)
     // Even the default rule can be deleted.
     d.DBGridEh1->selectRow(0);
     prompt.clear();
+    prompt.answers = {PromptAnswer::Ok};
     d.Action3->trigger();
     EXPECT_EQ(prompt.texts(), QStringList{"你确信要删除吗？"});
     EXPECT_EQ(rules(), "12:1");

@@ -1,7 +1,7 @@
 // Catalogue and settings saves while another counter writes between a form's
 // open and its save: a modify writes only the fields the operator changed, a
 // stock below zero is a state, a row deleted meanwhile fails the save or the
-// delete, and the default points rule stays one.
+// delete, and a default points rule changed meanwhile is not replaced unseen.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -393,35 +393,54 @@ protected:
 
 }  // namespace
 
-// The page decides inside its save which rule stops being the default: a
-// default rule another counter added since the page loaded is one of them.
-TEST_F(PointsTwoCounters, ANewDefaultRuleReplacesEveryDefaultThereIsAtTheSave)
+// The page reads the default rules again inside its save. Unchanged since the
+// load, a new rule replaces every one of them (the rules dialog may have made
+// a second); chosen meanwhile by the other counter as the typed rule, nothing
+// is added; changed there otherwise, the save is refused and writes nothing,
+// not even the stored-value switch changed beside the rule.
+TEST_F(PointsTwoCounters, ANewDefaultRuleReplacesTheDefaultsThePageLoadedOnly)
 {
+    const QString refused = QStringLiteral("每消费已被其他操作员修改，请关闭后重新打开再修改！");
     struct RuleCase {
         const char* name;
         const char* before;  // the rules when the page loads
-        QString otherSql;
-        QString typed;
+        QString otherSql;    // empty: the other counter writes nothing
+        QString message;
         QString rules;
+        const char* cxjfsz;
     };
     const RuleCase cases[] = {
-        {"no default at the load, one added there", "INSERT INTO jf (jf, mr) VALUES (5, 0)",
-         "INSERT INTO jf (jf, mr) VALUES (10, 1)", "20", "5:0,10:0,20:1"},
+        {"two defaults at the load", "INSERT INTO jf (jf, mr) VALUES (10, 1), (15, 1), (5, 0)", "", "修改成功",
+         "10:0,15:0,5:0,20:1", "1"},
+        {"the loaded default deleted and added again there", "INSERT INTO jf (jf, mr) VALUES (10, 1)",
+         "DELETE FROM jf; INSERT INTO jf (jf, mr) VALUES (10, 1)", "修改成功", "10:0,20:1", "1"},
+        {"the typed rule made the default there", "INSERT INTO jf (jf, mr) VALUES (10, 1)",
+         "UPDATE jf SET mr = 0; INSERT INTO jf (jf, mr) VALUES (20, 1)", "修改成功", "10:0,20:1", "1"},
         {"the loaded default replaced there", "INSERT INTO jf (jf, mr) VALUES (10, 1)",
-         "UPDATE jf SET mr = 0; INSERT INTO jf (jf, mr) VALUES (30, 1)", "20", "10:0,30:0,20:1"},
+         "UPDATE jf SET mr = 0; INSERT INTO jf (jf, mr) VALUES (30, 1)", refused, "10:0,30:1", "0"},
+        {"no default at the load, one added there", "INSERT INTO jf (jf, mr) VALUES (5, 0)",
+         "INSERT INTO jf (jf, mr) VALUES (10, 1)", refused, "5:0,10:1", "0"},
+        {"a second default made there", "INSERT INTO jf (jf, mr) VALUES (10, 1), (15, 0)",
+         "UPDATE jf SET mr = 1 WHERE jf = 15", refused, "10:1,15:1", "0"},
+        {"the loaded default unset there", "INSERT INTO jf (jf, mr) VALUES (10, 1)", "UPDATE jf SET mr = 0", refused,
+         "10:0", "0"},
     };
     for (const RuleCase& c : cases) {
         SCOPED_TRACE(c.name);
         exec("DELETE FROM jf");
         exec(c.before);
+        exec("UPDATE Njfsz SET cxjfsz = '0'");
         open();
-        for (const QString& sql : c.otherSql.split("; "))
-            ASSERT_TRUE(execAsAnotherCounter(sql));
-        page->Edit1->setText(c.typed);
+        if (!c.otherSql.isEmpty())
+            for (const QString& sql : c.otherSql.split("; "))
+                ASSERT_TRUE(execAsAnotherCounter(sql));
+        page->Edit1->setText("20");
+        page->bsSkinComboBox1->setCurrentIndex(1);
         prompt.clear();
         page->Button2->click();
-        EXPECT_EQ(prompt.texts(), QStringList{"修改成功"});
+        EXPECT_EQ(prompt.texts(), QStringList{c.message});
         EXPECT_EQ(rules(), c.rules);
+        EXPECT_EQ(scalar("SELECT cxjfsz FROM Njfsz").toString(), c.cxjfsz);
     }
 }
 
