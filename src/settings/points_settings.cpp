@@ -109,7 +109,7 @@ SaveResult SavePointsPage(const PointsPageState& loaded, const PointsPageSave& s
                 const bool asLoaded = now == atLoad;
                 const bool asTyped = !now.isEmpty() && now.count(QString::number(rule)) == now.size();
                 if (!asLoaded && !asTyped)
-                    return ChangedMeanwhileText(QStringLiteral("每消费"));
+                    throw RowChangedMeanwhile(ChangedMeanwhileText(QStringLiteral("每消费")).toStdString());
                 if (asLoaded) {
                     // Every rule that is the default stops being it, not only the
                     // one shown: the rules dialog may have made a second one.
