@@ -65,6 +65,10 @@ CardLossOutcome SetCardLoss(const QString& cardNo, bool lost)
                           {lost ? QStringLiteral("不可用") : QStringLiteral("可用"), card});
         t.commit();
         out.changed = true;
+    } catch (const RowGone& e) {
+        out = CardLossOutcome();
+        out.gone = true;
+        out.error = QString::fromUtf8(e.what());
     } catch (const std::exception& e) {
         out = CardLossOutcome();
         out.error = QString::fromUtf8(e.what());

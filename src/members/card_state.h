@@ -14,6 +14,7 @@ bool AdminPasswordMatches(const QString& typed);
 struct CardLossOutcome {
     bool changed = false;       // written and committed
     bool alreadyThere = false;  // the member is already in that state: nothing written
+    bool gone = false;          // the member was deleted meanwhile (error says so)
     QString error;              // the database error: nothing written
 };
 // Reports the card lost (zxzt 1, kzt "不可用") or cancels the report (zxzt 0,

@@ -81,7 +81,7 @@ void TFrmHYKGS::keyPressEvent(QKeyEvent* e)
 }
 
 namespace {
-void changeLoss(QWidget* parent, const QString& cardNo, bool lost)
+bool changeLoss(QWidget* parent, const QString& cardNo, bool lost)
 {
     ResultFlag = false;
     const QString card = cardNo.trimmed();
@@ -102,37 +102,38 @@ void changeLoss(QWidget* parent, const QString& cardNo, bool lost)
     if (!found) {  // deleted at another counter since the list showed it
         ShowMessage(parent, QStringLiteral("错误"), QStringLiteral("操作失败，数据未保存：") + MemberGoneText(card),
                     PromptIcon::Information);
-        return;
+        return true;
     }
     const QString already = lost ? QStringLiteral("此卡已经挂失") : QStringLiteral("此卡已经是可用状态");
     if (isLost == lost) {
         ShowMessage(parent, QStringLiteral("错误"), already, PromptIcon::Information);
-        return;
+        return true;
     }
     if (!discount) {
         TFrmHYKGS dialog(parent, lost ? QStringLiteral("会员卡挂失") : QStringLiteral("会员卡解除挂失"), card, name);
         dialog.exec();
         if (!ResultFlag)
-            return;
+            return false;
         ResultFlag = false;
     } else if (!ConfirmOkCancel(parent, QStringLiteral("提示"),
                                 lost ? QStringLiteral("你确信要挂失吗？") : QStringLiteral("你确信要解除挂失吗？"))) {
-        return;
+        return false;
     }
     const CardLossOutcome out = SetCardLoss(card, lost);
     if (out.alreadyThere) {
         ShowMessage(parent, QStringLiteral("错误"), already, PromptIcon::Information);
-        return;
+        return true;
     }
     if (!out.error.isEmpty()) {
         ShowMessage(parent, QStringLiteral("错误"), QStringLiteral("操作失败，数据未保存：") + out.error,
                     PromptIcon::Information);
-        return;
+        return out.gone;
     }
     ResultFlag = out.changed;
+    return false;
 }
 }  // namespace
 
-void ReportCardLost(QWidget* parent, const QString& cardNo) { changeLoss(parent, cardNo, true); }
+bool ReportCardLost(QWidget* parent, const QString& cardNo) { return changeLoss(parent, cardNo, true); }
 
-void CancelCardLoss(QWidget* parent, const QString& cardNo) { changeLoss(parent, cardNo, false); }
+bool CancelCardLoss(QWidget* parent, const QString& cardNo) { return changeLoss(parent, cardNo, false); }

@@ -28,6 +28,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 };
 
-// "会员卡挂失" and "取消挂失" for the member with this card number.
-void ReportCardLost(QWidget* parent, const QString& cardNo);
-void CancelCardLoss(QWidget* parent, const QString& cardNo);
+// "会员卡挂失" and "取消挂失" for the member with this card number. Return
+// whether the list that offered the member shows it stale: the member was
+// deleted, or its card found already in the state chosen, at another counter.
+bool ReportCardLost(QWidget* parent, const QString& cardNo);
+bool CancelCardLoss(QWidget* parent, const QString& cardNo);

@@ -1,7 +1,6 @@
 #include "members/member_list_page.h"
 
 #include <QAction>
-#include <algorithm>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -23,6 +22,7 @@
 #include "members/modify_member_dialog.h"
 #include "members/member_details_dialog.h"
 #include "members/recharge_dialog.h"
+#include "widgets/list_place.h"
 #include "widgets/sql_list_model.h"
 
 namespace {
@@ -165,7 +165,7 @@ void TFrmHYGL_XG::showEvent(QShowEvent* e)
 
 void TFrmHYGL_XG::FormShow() { m_search->setFocus(); }
 
-void TFrmHYGL_XG::ShowMembers(const MemberQuery& q)
+void TFrmHYGL_XG::load(const MemberQuery& q)
 {
     m_last = q;
     m_hasQuery = true;
@@ -173,7 +173,23 @@ void TFrmHYGL_XG::ShowMembers(const MemberQuery& q)
     m_model->Load(MemberListSql(q), q.values);
     for (int c = 0; c < m_model->columnCount(); ++c)
         m_grid->setColumnHidden(c, c >= kMemberListShownColumns);
+}
+
+void TFrmHYGL_XG::ShowMembers(const MemberQuery& q)
+{
+    load(q);
     SelectRow(0);
+}
+
+void TFrmHYGL_XG::ReadAgain(const MemberQuery& q)
+{
+    const bool sameList = m_hasQuery && q == m_last;
+    const ListPlace place(m_grid, QStringLiteral("hykh"));
+    load(q);
+    if (sameList)
+        place.Restore();
+    else
+        place.RestoreKeyOrFirst();
 }
 
 int TFrmHYGL_XG::RowCount() const { return m_model->rowCount(); }
@@ -195,18 +211,6 @@ QSqlRecord TFrmHYGL_XG::CurrentMember() const
     return m_model->record(i.row());
 }
 
-void TFrmHYGL_XG::ReloadAfter(bool changed, const MemberQuery& q)
-{
-    if (changed)
-        ShowMembers(q);
-}
-
-void TFrmHYGL_XG::ReloadIfGone(const QString& cardNo)
-{
-    if (!MemberExists(cardNo))
-        ShowMembers(m_last);
-}
-
 void TFrmHYGL_XG::Button5Click()
 {
     if (!CheckRight(QStringLiteral("hycx"), this))
@@ -220,7 +224,8 @@ void TFrmHYGL_XG::Button1Click()
         return;
     ResultFlag = false;
     m_dialogs.addMember(this);
-    ReloadAfter(ResultFlag && !LastCardNo.isEmpty(), MemberCardQuery(LastCardNo));
+    if (ResultFlag && !LastCardNo.isEmpty())
+        ReadAgain(MemberCardQuery(LastCardNo));
 }
 
 void TFrmHYGL_XG::Button2Click()
@@ -233,9 +238,10 @@ void TFrmHYGL_XG::Button2Click()
     ResultFlag = false;
     const QString cardNo = member.value(QStringLiteral("hykh")).toString();
     const bool stale = m_dialogs.modifyMember(this, cardNo);
-    ReloadAfter(ResultFlag && !LastCardNo.isEmpty(), MemberCardQuery(LastCardNo));
-    if (!ResultFlag && stale)
-        ShowMembers(m_last);
+    if (ResultFlag && !LastCardNo.isEmpty())
+        ReadAgain(MemberCardQuery(LastCardNo));
+    else if (!ResultFlag && stale)
+        ReadAgain(m_last);
 }
 
 void TFrmHYGL_XG::Button3Click()
@@ -251,7 +257,6 @@ void TFrmHYGL_XG::Button3Click()
     const QString cardNo = CurrentMember().value(QStringLiteral("hykh")).toString();
     if (cardNo.isEmpty())
         return;
-    const int row = m_grid->currentIndex().row();
     try {
         DeleteMember(cardNo);
     } catch (const RowGone& e) {
@@ -263,10 +268,8 @@ void TFrmHYGL_XG::Button3Click()
                     QStringLiteral("操作失败，数据未保存：") + QString::fromUtf8(e.what()), PromptIcon::Critical);
         return;
     }
-    // The same search again: the deleted row goes, the others stay.
-    ShowMembers(m_last);
-    m_model->FetchTo(row);
-    SelectRow(std::min(row, m_model->rowCount() - 1));
+    // The same search again: the deleted row goes, the next one takes its place.
+    ReadAgain(m_last);
 }
 
 void TFrmHYGL_XG::Button4Click()
@@ -284,7 +287,8 @@ void TFrmHYGL_XG::Button4Click()
         return;
     }
     m_dialogs.recharge(this, member.value(QStringLiteral("hykh")).toString());
-    ReloadAfter(ResultFlag, AllMembersQuery());
+    if (ResultFlag)
+        ReadAgain(AllMembersQuery());
 }
 
 void TFrmHYGL_XG::QWE1Click()
@@ -296,10 +300,11 @@ void TFrmHYGL_XG::QWE1Click()
         return;
     ResultFlag = false;
     const QString cardNo = member.value(QStringLiteral("hykh")).toString();
-    m_dialogs.reportLost(this, cardNo);
-    ReloadAfter(ResultFlag, AllMembersQuery());
-    if (!ResultFlag)
-        ReloadIfGone(cardNo);
+    const bool stale = m_dialogs.reportLost(this, cardNo);
+    if (ResultFlag)
+        ReadAgain(AllMembersQuery());
+    else if (stale)
+        ReadAgain(m_last);
 }
 
 void TFrmHYGL_XG::QWE2Click()
@@ -311,10 +316,11 @@ void TFrmHYGL_XG::QWE2Click()
         return;
     ResultFlag = false;
     const QString cardNo = member.value(QStringLiteral("hykh")).toString();
-    m_dialogs.cancelLoss(this, cardNo);
-    ReloadAfter(ResultFlag, AllMembersQuery());
-    if (!ResultFlag)
-        ReloadIfGone(cardNo);
+    const bool stale = m_dialogs.cancelLoss(this, cardNo);
+    if (ResultFlag)
+        ReadAgain(AllMembersQuery());
+    else if (stale)
+        ReadAgain(m_last);
 }
 
 void TFrmHYGL_XG::N2Click()

@@ -23,16 +23,17 @@ public:
     // add or modify) the way its dialog does; tests put stand-ins here.
     struct Dialogs {
         std::function<void(QWidget* parent)> addMember;
-        // Returns whether the list shows the member stale (see ModifyMemberFlow).
+        // These return whether the list shows the member stale (see
+        // ModifyMemberFlow, ReportCardLost).
         std::function<bool(QWidget* parent, const QString& cardNo)> modifyMember;
         std::function<void(QWidget* parent, const QString& cardNo)> recharge;
-        std::function<void(QWidget* parent, const QString& cardNo)> reportLost;
-        std::function<void(QWidget* parent, const QString& cardNo)> cancelLoss;
+        std::function<bool(QWidget* parent, const QString& cardNo)> reportLost;
+        std::function<bool(QWidget* parent, const QString& cardNo)> cancelLoss;
     };
     Dialogs& dialogs() { return m_dialogs; }
 
-    // Runs q into the list; the first row becomes current. A failing statement
-    // leaves the list empty.
+    // Runs q into the list (a search); the first row becomes current. A
+    // failing statement leaves the list empty.
     void ShowMembers(const MemberQuery& q);
     int RowCount() const;
     // The current member's row, empty when the list holds none.
@@ -56,12 +57,12 @@ protected:
 
 private:
     void FormShow();
-    // Refreshes the list after a dialog reported a change.
-    void ReloadAfter(bool changed, const MemberQuery& q);
-    // After a dialog that changed nothing: when the member is gone (another
-    // counter deleted it, and the dialog said so), the same search again drops
-    // its row.
-    void ReloadIfGone(const QString& cardNo);
+    void load(const MemberQuery& q);
+    // Reads the list again after a dialog or a delete, with q: the member that
+    // was current stays current when listed; else, q being the list's own
+    // search, the row at its position, or, q being another (the member just
+    // saved), the first row. The scroll place stays.
+    void ReadAgain(const MemberQuery& q);
 
     QLineEdit* m_search = nullptr;
     QTableView* m_grid = nullptr;

@@ -11,6 +11,7 @@ class TDataModule5;
 struct MemberQuery {
     QString where;  // empty: every member
     QVariantList values;
+    bool operator==(const MemberQuery&) const = default;
 };
 
 // Everyone, in table order.

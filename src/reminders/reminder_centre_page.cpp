@@ -18,6 +18,7 @@
 #include "reminders/reminder_model.h"
 #include "reminders/sms_outbox_dialog.h"
 #include "widgets/form_helpers.h"
+#include "widgets/list_place.h"
 #include "widgets/sql_list_model.h"
 
 namespace {
@@ -110,13 +111,29 @@ void TFrmSJTX::showEvent(QShowEvent* e)
 
 void TFrmSJTX::FormShow() { m_search->setFocus(); }
 
-void TFrmSJTX::showList(const SqlCondition& cond)
+void TFrmSJTX::load(const SqlCondition& cond)
 {
     m_listed = cond;
     if (!m_model->Load(ReminderListSql(cond), cond.values))
         ShowMessage(this, QStringLiteral("错误"), kListNotReadText, PromptIcon::Information);
+}
+
+void TFrmSJTX::showList(const SqlCondition& cond)
+{
+    load(cond);
     if (m_model->rowCount() > 0)
         DBGridEh2->setCurrentIndex(DBGridEh2->model()->index(0, 0));
+}
+
+void TFrmSJTX::readAgain(const SqlCondition& cond)
+{
+    const bool sameList = cond == m_listed;
+    const ListPlace place(DBGridEh2, QStringLiteral("txid"));
+    load(cond);
+    if (sameList)
+        place.Restore();
+    else
+        place.RestoreKeyOrFirst();
 }
 
 int TFrmSJTX::RowCount() const { return m_model->rowCount(); }
@@ -199,7 +216,7 @@ void TFrmSJTX::bsSkinXFormButton9Click()
         dialog.exec();
     }
     if (ResultFlag)
-        showList(CardRemindersCondition(ResultText));
+        readAgain(CardRemindersCondition(ResultText));
 }
 
 void TFrmSJTX::bsSkinXFormButton10Click()
@@ -221,9 +238,9 @@ void TFrmSJTX::bsSkinXFormButton10Click()
         stale = dialog.ListStale();
     }
     if (ResultFlag)
-        showList(CardRemindersCondition(ResultText));
+        readAgain(CardRemindersCondition(ResultText));
     else if (stale)
-        showList(m_listed);
+        readAgain(m_listed);
 }
 
 void TFrmSJTX::bsSkinXFormButton11Click()
@@ -235,11 +252,14 @@ void TFrmSJTX::bsSkinXFormButton11Click()
         return;
     if (!ConfirmRemoval(this, QStringLiteral("提示"), QStringLiteral("是否删除提醒？")))
         return;
-    const QString error = DeleteReminder(id);
-    if (!error.isEmpty()) {
-        ShowMessage(this, QStringLiteral("错误"), QStringLiteral("操作失败，数据未保存：") + error,
+    const SaveResult r = DeleteReminder(id);
+    if (!r.ok()) {
+        ShowMessage(this, QStringLiteral("错误"), QStringLiteral("操作失败，数据未保存：") + r.message,
                     PromptIcon::Information);
+        // A reminder said gone leaves the list.
+        if (r.rowChangedOrGone())
+            readAgain(m_listed);
         return;
     }
-    showList({});
+    readAgain({});
 }

@@ -42,7 +42,13 @@ protected:
 
 private:
     void FormShow();
+    void load(const SqlCondition& cond);
+    // A list chosen by a button: its first row current.
     void showList(const SqlCondition& cond);
+    // The list read again after a dialog or a delete, with cond: the reminder
+    // that was current stays current when listed; else, cond being the list's
+    // own, the row at its position, or, cond being another, the first row.
+    void readAgain(const SqlCondition& cond);
     QPushButton* m_search = nullptr;
     SqlListModel* m_model = nullptr;
     SqlCondition m_listed;  // what the list shows, to read it again

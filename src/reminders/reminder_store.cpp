@@ -212,12 +212,12 @@ SaveResult ModifyReminder(qint64 id, const ShownReminder& shown, const ReminderI
     });
 }
 
-QString DeleteReminder(qint64 id)
+SaveResult DeleteReminder(qint64 id)
 {
     try {
         ExecOnRow(QStringLiteral("DELETE FROM tx WHERE id=?"), {id}, GoneText(QStringLiteral("提醒“%1”").arg(id)));
     } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
+        return SaveResultOf(e);
     }
     return {};
 }

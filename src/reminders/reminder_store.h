@@ -21,6 +21,7 @@ inline const QString kListNotReadText = QStringLiteral("操作失败：列表未
 struct SqlCondition {
     QString where;  // empty: no condition
     QVariantList values;
+    bool operator==(const SqlCondition&) const = default;
 };
 
 // Columns of the reminder list, in this order; the first 12 are shown.
@@ -102,9 +103,8 @@ struct ShownReminder {
 // writes a birthday code from the member's birthday; a reminder already of
 // mode 5 keeps its timing.
 SaveResult ModifyReminder(qint64 id, const ShownReminder& shown, const ReminderInput& in, const QDate& today);
-// Deletes exactly the reminder id; one gone meanwhile fails. Returns the
-// error text, empty on success.
-QString DeleteReminder(qint64 id);
+// Deletes exactly the reminder id; one gone meanwhile is Gone.
+SaveResult DeleteReminder(qint64 id);
 // Writes the daily pop-up switch; an absent row stays absent. Returns the
 // error text, empty on success.
 QString SetDailyPopupSwitch(bool on, TDataModule5* dm = nullptr);

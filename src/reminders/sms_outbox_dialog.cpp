@@ -30,6 +30,7 @@
 #include "reminders/reminder_store.h"
 #include "widgets/form_helpers.h"
 #include "widgets/form_placement.h"
+#include "widgets/list_place.h"
 #include "widgets/sql_list_model.h"
 
 // --- the outbox grid's model ---------------------------------------------------------
@@ -406,17 +407,34 @@ OutboxView TFrmSendSMS::chosenView() const
     return OutboxView::All;
 }
 
-void TFrmSendSMS::openOutbox(OutboxView view)
+void TFrmSendSMS::fillOutbox(OutboxView view)
 {
+    m_view = view;
     bool read = false;
     DBGridEh1->setUpdatesEnabled(false);
     m_outbox->setRows(LoadOutbox(view, &read));
     DBGridEh1->setUpdatesEnabled(true);
     lblFooter->setText(QStringLiteral("当前记录数：") + QString::number(m_outbox->rowCount()));
-    if (m_outbox->rowCount() > 0)
-        DBGridEh1->setCurrentIndex(m_outbox->index(0, OutboxModel::Hyid));
     if (!read)  // an empty outbox would read as nothing waiting
         ShowMessage(this, QStringLiteral("错误"), kListNotReadText, PromptIcon::Information);
+}
+
+void TFrmSendSMS::openOutbox(OutboxView view)
+{
+    fillOutbox(view);
+    if (m_outbox->rowCount() > 0)
+        DBGridEh1->setCurrentIndex(m_outbox->index(0, OutboxModel::Hyid));
+}
+
+void TFrmSendSMS::readOutboxAgain()
+{
+    const bool sameList = m_view == OutboxView::All;
+    const ListPlace place(DBGridEh1, [this](int row) { return QVariant(m_outbox->rows().at(row).id); });
+    fillOutbox(OutboxView::All);
+    if (sameList)
+        place.Restore();
+    else
+        place.RestoreKeyOrFirst();
 }
 
 int TFrmSendSMS::currentRow() const
@@ -483,7 +501,7 @@ void TFrmSendSMS::bsSkinXFormButton7Click()
         return;
     }
     bsSkinEdit1->clear();
-    openOutbox(OutboxView::All);
+    readOutboxAgain();
 }
 
 void TFrmSendSMS::bsSkinXFormButton2Click()
@@ -497,7 +515,7 @@ void TFrmSendSMS::bsSkinXFormButton2Click()
     const QString error = UpdateOutboxText(m_outbox->rows().at(row), phone, text);
     if (!error.isEmpty())
         failed(error);  // read again: the row may have been changed or deleted meanwhile
-    openOutbox(OutboxView::All);
+    readOutboxAgain();
 }
 
 void TFrmSendSMS::bsSkinXFormButton3Click()
@@ -510,10 +528,10 @@ void TFrmSendSMS::bsSkinXFormButton3Click()
     const QString error = DeleteOutboxRow(m_outbox->rows().at(row).id);
     if (!error.isEmpty()) {
         failed(error);
-        openOutbox(OutboxView::All);  // a message deleted at another counter leaves the grid
+        readOutboxAgain();  // a message deleted at another counter leaves the grid
         return;
     }
-    openOutbox(OutboxView::All);
+    readOutboxAgain();
     ShowMessage(this, QStringLiteral("错误"), QStringLiteral("删除成功！"));
 }
 
@@ -585,7 +603,7 @@ void TFrmSendSMS::bsSkinXFormButton11Click()
         return;
     }
     bsSkinEdit1->clear();
-    openOutbox(OutboxView::All);
+    readOutboxAgain();
 }
 
 void TFrmSendSMS::bsSkinXFormButton12Click() { bsSkinPanel1->hide(); }
@@ -633,7 +651,7 @@ void TFrmSendSMS::bsSkinXFormButton4Click()
     const QString error = m_outbox->submitAll();
     if (!error.isEmpty())
         failed(error);
-    openOutbox(OutboxView::All);
+    readOutboxAgain();
     m_running = false;
     if (m_closeWanted) {
         m_closeWanted = false;

@@ -129,7 +129,13 @@ protected:
 
 private:
     OutboxView chosenView() const;
+    void fillOutbox(OutboxView view);
+    // A view chosen: its first row current.
     void openOutbox(OutboxView view);
+    // Every message read again after a write: the message that was current
+    // stays current when listed, else the row at its position (the first row
+    // when another view was shown). The scroll place stays.
+    void readOutboxAgain();
     // The current outbox row, or -1.
     int currentRow() const;
     // The phone number and text typed for an outbox row, trimmed; false (after
@@ -144,6 +150,7 @@ private:
     void showMembers(const QString& sql, const QVariantList& values);
 
     OutboxModel* m_outbox = nullptr;
+    OutboxView m_view = OutboxView::All;  // what the outbox grid shows
     SqlListModel* m_members = nullptr;
     bool m_running = false;
     bool m_closeWanted = false;

@@ -16,6 +16,7 @@
 #include "settings/tier_dialog.h"
 #include "widgets/catalogue_dialog.h"
 #include "widgets/form_helpers.h"
+#include "widgets/list_place.h"
 #include "widgets/query_grid_model.h"
 
 namespace {
@@ -110,14 +111,16 @@ void TFrmHYKSZ::FormShow()
 
 void TFrmHYKSZ::loadLevels()
 {
+    const ListPlace place(DBGridEh1, QStringLiteral("id"));
     ADOQuery1->Load(QStringLiteral("SELECT * FROM zkk"));
-    SelectFirstRow(DBGridEh1);
+    place.Restore();
 }
 
 void TFrmHYKSZ::loadTiers()
 {
+    const ListPlace place(DBGridEh2, QStringLiteral("id"));
     ADOQuery2->Load(QStringLiteral("SELECT * FROM czk"));
-    SelectFirstRow(DBGridEh2);
+    place.Restore();
 }
 
 void TFrmHYKSZ::Button1Click()

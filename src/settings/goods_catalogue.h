@@ -64,6 +64,7 @@ CategoryMaps LoadCategoryMaps();
 struct GoodsQuery {
     QString sql;
     QVariantList values;
+    bool operator==(const GoodsQuery&) const = default;
 };
 GoodsQuery AllGoods();
 GoodsQuery GoodsOfCategory(const QString& lbmc);

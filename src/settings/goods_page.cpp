@@ -21,6 +21,7 @@
 #include "settings/stock_movement_dialog.h"
 #include "widgets/catalogue_dialog.h"
 #include "widgets/form_helpers.h"
+#include "widgets/list_place.h"
 #include "widgets/query_grid_model.h"
 #include "widgets/sql_list_model.h"
 
@@ -158,21 +159,42 @@ void TFrmSPSZ::FormShow()
 
 void TFrmSPSZ::loadCategories()
 {
+    const ListPlace place(DBGridEh1, QStringLiteral("id"));
     ADOQuery1->Load(QStringLiteral("SELECT * FROM lb"));
-    SelectFirstRow(DBGridEh1);
+    place.Restore();
 }
 
 void TFrmSPSZ::LoadExchangeGoods()
 {
+    const ListPlace place(DBGridEh3, QStringLiteral("id"));
     ADOQuery2->Load(QStringLiteral("SELECT * FROM dhsp"));
-    SelectFirstRow(DBGridEh3);
+    place.Restore();
 }
 
-void TFrmSPSZ::LoadGoods() { showGoods(AllGoods()); }
+void TFrmSPSZ::LoadGoods()
+{
+    // All goods after a save, also when a category or a code was chosen: the
+    // goods that were current stay current when listed (else, that list being
+    // another, the first row).
+    const GoodsQuery all = AllGoods();
+    const bool sameList = all == m_goodsShown;
+    const ListPlace place(DBGridEh2, QStringLiteral("id"));
+    readGoods(all);
+    if (sameList)
+        place.Restore();
+    else
+        place.RestoreKeyOrFirst();
+}
+
+void TFrmSPSZ::readGoods(const GoodsQuery& q)
+{
+    m_goodsShown = q;
+    ADOQuery3->Load(q.sql, q.values);
+}
 
 void TFrmSPSZ::showGoods(const GoodsQuery& q)
 {
-    ADOQuery3->Load(q.sql, q.values);
+    readGoods(q);
     SelectFirstRow(DBGridEh2);
 }
 
@@ -191,7 +213,7 @@ QString TFrmSPSZ::CurrentExchangeGoodsId() const
 void TFrmSPSZ::bsSkinComboBox1Change(int index)
 {
     if (index <= 0) {
-        LoadGoods();
+        showGoods(AllGoods());
         return;
     }
     showGoods(GoodsOfCategory(bsSkinComboBox1->itemText(index)));

@@ -1,6 +1,7 @@
 #pragma once
 #include <QVariantList>
 
+#include "settings/goods_catalogue.h"
 #include "widgets/tmain_page.h"
 
 class QComboBox;
@@ -66,6 +67,9 @@ protected:
 private:
     void FormShow();
     void loadCategories();
-    void showGoods(const struct GoodsQuery& q);
+    void readGoods(const GoodsQuery& q);
+    // A list chosen (a category, a code): its first row current.
+    void showGoods(const GoodsQuery& q);
+    GoodsQuery m_goodsShown;  // what the goods list shows
     bool m_shown = false;
 };

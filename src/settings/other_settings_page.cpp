@@ -24,6 +24,7 @@
 #include "settings/other_settings.h"
 #include "widgets/catalogue_dialog.h"
 #include "widgets/form_helpers.h"
+#include "widgets/list_place.h"
 #include "widgets/query_grid_model.h"
 
 namespace {
@@ -436,8 +437,9 @@ void TFrmQTSZ::bsSkinXFormButton7Click()
 void TFrmQTSZ::LoadOperators()
 {
     // Only the number and the name: the password hash never goes to a grid.
+    const ListPlace place(DBGridEh3, QStringLiteral("id"));
     m_operators->Load(QStringLiteral("SELECT id, glymc FROM gly"));
-    SelectOperator(0);
+    place.Restore();
 }
 
 int TFrmQTSZ::OperatorCount() const { return m_operators->rowCount(); }

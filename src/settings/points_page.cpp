@@ -21,6 +21,7 @@
 #include "settings/points_settings.h"
 #include "widgets/catalogue_dialog.h"
 #include "widgets/form_helpers.h"
+#include "widgets/list_place.h"
 #include "widgets/number_fields.h"
 #include "widgets/query_grid_model.h"
 #include "widgets/sql_list_model.h"
@@ -240,8 +241,13 @@ void TFrmJFSZ::Edit3Change(const QString& text)
 
 void TFrmJFSZ::loadSpecialGoods()
 {
+    // A row of tssp is its rowid and goods together (the table has no key).
+    const ListPlace place(DBGridEh3, [this](int row) {
+        return QVariant(QVariantList{ADOQuery2->Value(row, QStringLiteral("rid")),
+                                     ADOQuery2->Value(row, QStringLiteral("spid"))});
+    });
     ADOQuery2->Load(QStringLiteral("SELECT rowid AS rid, spid, spmc, jm, lbid, dj, jf FROM tssp"));
-    SelectFirstRow(DBGridEh3);
+    place.Restore();
 }
 
 void TFrmJFSZ::Button2Click()

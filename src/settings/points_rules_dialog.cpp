@@ -16,6 +16,7 @@
 #include "settings/points_settings.h"
 #include "widgets/catalogue_dialog.h"
 #include "widgets/form_helpers.h"
+#include "widgets/list_place.h"
 #include "widgets/form_placement.h"
 #include "widgets/number_fields.h"
 #include "widgets/query_grid_model.h"
@@ -110,8 +111,9 @@ TFrmXFJF::TFrmXFJF(QWidget* owner) : QDialog(owner)
 
 void TFrmXFJF::load()
 {
+    const ListPlace place(DBGridEh1, QStringLiteral("id"));
     ADOQuery1->Load(QStringLiteral("SELECT * FROM jf"));
-    SelectFirstRow(DBGridEh1);
+    place.Restore();
 }
 
 void TFrmXFJF::Action1Execute()

@@ -12,6 +12,7 @@
 #include "settings/staff_store.h"
 #include "widgets/catalogue_dialog.h"
 #include "widgets/form_helpers.h"
+#include "widgets/list_place.h"
 #include "widgets/query_grid_model.h"
 
 TFrmYGSZ::TFrmYGSZ(QWidget* owner, QWidget* host) : Tmain(owner, host)
@@ -63,8 +64,9 @@ void TFrmYGSZ::showEvent(QShowEvent* event)
 
 void TFrmYGSZ::Inidate()
 {
+    const ListPlace place(DBGridEh3, QStringLiteral("id"));
     ADOQuery1->Load(QStringLiteral("SELECT id, ygmc, zw, lxdh, lxdz, bz FROM ygxx"));
-    SelectRow(0);
+    place.Restore();
 }
 
 int TFrmYGSZ::RowCount() const { return ADOQuery1->rowCount(); }

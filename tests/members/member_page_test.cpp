@@ -212,6 +212,33 @@ TEST_F(MemberPageTest, AMemberDeletedAtAnotherCounterIsSaidGoneAndLeavesTheList)
     }
 }
 
+// Another counter reported the card lost, or cancelled the report, after the
+// list showed it: the report here says the card already is so, and the list
+// is read again to show the state stored, the member still current.
+TEST_F(MemberPageTest, ACardStateChangedAtAnotherCounterIsReadAgain)
+{
+    const struct {
+        const char* action;
+        int stored;  // zxzt written by the other counter
+        const char* text;
+    } cases[] = {
+        {"QWE1", 1, "此卡已经挂失"},
+        {"QWE2", 0, "此卡已经是可用状态"},
+    };
+    search(QString());
+    selectCard(QStringLiteral("3001"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        ASSERT_TRUE(
+            execAsAnotherCounter(QStringLiteral("UPDATE hyxx SET zxzt = %1 WHERE hykh = '3001'").arg(c.stored)));
+        prompt.clear();
+        trigger(c.action);
+        EXPECT_EQ(prompt.texts(), QStringList{QString::fromUtf8(c.text)});
+        EXPECT_EQ(list->CurrentMember().value(QStringLiteral("hykh")).toString(), QStringLiteral("3001"));
+        EXPECT_EQ(list->CurrentMember().value(QStringLiteral("zxzt")).toInt(), c.stored);
+    }
+}
+
 // A modify refused because the other counter changed the same field: the
 // list is read again, so it shows the member as stored when the operator
 // closes the dialog and opens it again as told.
@@ -320,11 +347,16 @@ TEST_F(MemberPageTest, ListIsReadAgainAfterTheDialogs)
     list->ShowMembers(MemberCardQuery(QStringLiteral("3001")));
     click("Button4");
     EXPECT_EQ(recharged, QStringList{"3001"});
+    // Every member, the one recharged current.
+    EXPECT_EQ(list->CurrentMember().value(QStringLiteral("hykh")).toString(), QStringLiteral("3001"));
     EXPECT_EQ(cards(), (QStringList{"12", "123", "2001", "3001", "9001"}));
 
     // Loss report with every right off: refused, no dialog.
     bool lossOpened = false;
-    list->dialogs().reportLost = [&](QWidget*, const QString&) { lossOpened = true; };
+    list->dialogs().reportLost = [&](QWidget*, const QString&) {
+        lossOpened = true;
+        return false;
+    };
     prompt.clear();
     trigger("QWE1");
     EXPECT_FALSE(lossOpened);

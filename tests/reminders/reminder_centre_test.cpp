@@ -534,6 +534,7 @@ TEST_F(ReminderCentreTest, DeleteAndAddFailWhenTheirRowIsGone)
     page.bsSkinXFormButton11Click();
     EXPECT_EQ(prompt.texts(), (QStringList{QStringLiteral("是否删除提醒？"),
                                           QStringLiteral("操作失败，数据未保存：提醒“%1”已不存在").arg(id)}));
+    EXPECT_EQ(page.RowCount(), 0);  // said gone, no longer listed
 
     prompt.clear();
     ResultFlag = false;

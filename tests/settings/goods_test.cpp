@@ -289,5 +289,7 @@ TEST_F(Goods, WritesWhileALongGoodsListIsShownAndAnotherCounterWrote)
     prompt.answers = {PromptAnswer::Ok};
     page->Button3->click();
     EXPECT_EQ(count("lb", "id = '02'"), 0);
-    EXPECT_EQ(goodsIds().size(), 256);
+    // The goods list read again after the add still has the goods that were current.
+    EXPECT_EQ(page->CurrentGoodsId(), "0201");
+    EXPECT_TRUE(goodsIds().contains("0303"));
 }
