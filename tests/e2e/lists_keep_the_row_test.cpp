@@ -43,36 +43,12 @@ namespace {
 
 const QString kFailed = QStringLiteral("操作失败，数据未保存：");
 
-// A modify dialog or box as the test works it.
-struct Editor {
-    std::function<QString()> shown;
-    std::function<void(const QString&)> type;
-    std::function<void()> save;
-};
+using Editor = ModifyEditor;
 using Work = std::function<void(const Editor&)>;
 
 Editor LineEditor(QLineEdit* edit, std::function<void()> save)
 {
     return {[edit] { return edit->text(); }, [edit](const QString& t) { edit->setText(t); }, std::move(save)};
-}
-
-// Presses open, works the modal dialog of type D that opens, and closes it
-// when the work left it open.
-template <class D>
-void WorkDialog(const std::function<void()>& open, const std::function<Editor(D*)>& editor, const Work& work,
-                const std::function<void(D*)>& close)
-{
-    bool opened = false;
-    WorkModal([&](QWidget* w) {
-        auto* d = qobject_cast<D*>(w);
-        ASSERT_NE(d, nullptr);
-        opened = true;
-        work(editor(d));
-        if (d->isVisible())
-            close(d);
-    });
-    open();
-    EXPECT_TRUE(opened);
 }
 
 struct ListCase {

@@ -581,13 +581,7 @@ TEST_F(PointsTwoCounters, RulesAndSpecialGoodsWithTheOtherCounterWriting)
 
 namespace {
 
-// A modify dialog or box worked by a test: the field it shows, typing into
-// it, and its save.
-struct Editor {
-    std::function<QString()> shown;
-    std::function<void(const QString&)> type;
-    std::function<void()> save;
-};
+using Editor = ModifyEditor;
 
 class PageModifies : public PageDeletes {
 protected:
@@ -607,17 +601,7 @@ protected:
     static void workDialog(const std::function<void()>& click, const std::function<Editor(D*)>& editor,
                            const std::function<void(const Editor&)>& work, const std::function<void(D*)>& close)
     {
-        bool opened = false;
-        WorkModal([&](QWidget* w) {
-            auto* d = qobject_cast<D*>(w);
-            ASSERT_NE(d, nullptr);
-            opened = true;
-            work(editor(d));
-            if (d->isVisible())
-                close(d);
-        });
-        click();
-        EXPECT_TRUE(opened);
+        WorkDialog<D>(click, editor, work, close);
     }
 };
 
