@@ -1,6 +1,7 @@
 #include "consumption/consumption_window.h"
 
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -710,6 +711,14 @@ bool TFrmHYXF::eventFilter(QObject* watched, QEvent* event)
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
         bsSkinMemo1->appendPlainText(DateTimeText(Now()));
         return true;
+    }
+    // The keyboard back in the card box (the window active again, a dialog or
+    // report closed, Tab): the last number is selected, so the next one typed
+    // replaces it. A click inside the box (or its own menu) places the cursor.
+    if (watched == bsSkinEdit1 && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+        if (why != Qt::MouseFocusReason && why != Qt::PopupFocusReason)
+            bsSkinEdit1->selectAll();
     }
     return Tmain::eventFilter(watched, event);
 }

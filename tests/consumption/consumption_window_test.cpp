@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 
 #include "after_statement.h"
 #include "app/shared_values.h"
@@ -377,6 +378,63 @@ TEST_F(ConsumptionWindowTest, RefusalsComeInTheirOrder)
     lookup(fixture::kCountCard);
     page->N3Click();
     EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("计次卡不能修改消费！")});
+}
+
+// The keyboard comes back to the card box after the operator was elsewhere:
+// the next card number typed replaces the last one instead of being appended.
+TEST_F(ConsumptionWindowTest, TheNextCardNumberReplacesTheLastOne)
+{
+    exec(QStringLiteral("INSERT INTO hyxx (hykh, hyxm, klx, klxmc) VALUES ('8001', '周一', '0', '折扣卡'), "
+                        "('8002', '周二', '0', '折扣卡')"));
+    auto* box = Child<QLineEdit>(page, "bsSkinEdit1");
+    const auto activate = [](QWidget* w) {
+        w->activateWindow();
+        return QTest::qWaitForWindowActive(w);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> away;  // takes the keyboard from the window and gives it back
+    };
+    const Case cases[] = {
+        {"a dialog closed", [&] {
+             WorkModal([&](QWidget* d) {
+                 EXPECT_TRUE(activate(d));
+                 QTest::keyClick(d, Qt::Key_F6);
+             });
+             page->Button8Click();
+             EXPECT_TRUE(activate(host.get()));  // as the window system hands it back
+         }},
+        {"another window, then this one again", [&] {
+             QWidget other;
+             other.show();
+             EXPECT_TRUE(activate(&other));
+             EXPECT_TRUE(activate(host.get()));
+         }},
+        {"Tab round to the box", [&] {
+             Child<QPushButton>(page, "Button2")->setFocus(Qt::TabFocusReason);
+             box->setFocus(Qt::BacktabFocusReason);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(activate(host.get()));
+        box->setFocus(Qt::MouseFocusReason);
+        box->clear();
+        QTest::keyClicks(box, QStringLiteral("8001"));
+        QTest::keyClick(box, Qt::Key_Return);
+        ASSERT_EQ(shown("hykh"), QStringLiteral("8001"));
+        c.away();
+        ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(box));
+        QTest::keyClicks(box, QStringLiteral("8002"));
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(box->text(), QStringLiteral("8002"));
+        EXPECT_EQ(shown("hykh"), QStringLiteral("8002"));
+    }
+    // A click into the box places the cursor there: nothing is selected for it.
+    Child<QPushButton>(page, "Button2")->setFocus();
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(box));
+    EXPECT_FALSE(box->hasSelectedText());
 }
 
 TEST_F(ConsumptionWindowTest, CheckoutDialogReceivesTheMemberValues)
