@@ -7,9 +7,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 
 #include "after_statement.h"
@@ -344,6 +346,95 @@ TEST_F(ConsumptionWindowTest, RemarkSaveKeepsWhatTheOtherCounterWrote)
             continue;
         }
         EXPECT_EQ(scalar(QStringLiteral("SELECT bzxx FROM hyxx WHERE hykh = 'A001'")).toString(), QString::fromUtf8(c.stored));
+    }
+}
+
+// Another counter deletes the member shown (with its consumptions) and an
+// action here says "会员“…”已不存在" or finds its consumption gone: the page
+// shows no member any more, so the next checkout is refused at once, before
+// any dialog opens. The remark editor keeps the operator's text.
+TEST_F(ConsumptionWindowTest, AMemberDeletedAtAnotherCounterLeavesThePage)
+{
+    const QString gone = QStringLiteral("会员“A001”已不存在");
+    const QString failed = QStringLiteral("操作失败，数据未保存：");
+    auto* memo = Child<QPlainTextEdit>(page, "bsSkinMemo1");
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        QStringList said;
+    };
+    const Case cases[] = {
+        {"remark saved", [&] {
+             memo->setPlainText(QStringLiteral("常客\n送货上门"));
+             click("bsSkinButton4");
+             EXPECT_EQ(memo->toPlainText(), QStringLiteral("常客\n送货上门"));
+         }, {failed + gone}},
+        {"consumption deleted", [&] {
+             prompt.answers = {PromptAnswer::Ok};
+             page->N1Click();
+         }, {QStringLiteral("是否删除该消费信息？"), failed + gone}},
+        {"consumption modified", [&] {
+             WorkModal([](QWidget* d) {
+                 QTest::keyClick(d, Qt::Key_F5);
+                 if (d->isVisible())
+                     QTest::keyClick(d, Qt::Key_F4);
+             });
+             page->N3Click();
+         }, {failed + QStringLiteral("消费记录“2026121410001”已不存在")}},
+        {"checkout", [&] {
+             WorkModal([](QWidget* d) {
+                 QTest::keyClick(d, Qt::Key_F5);
+                 if (d->isVisible())
+                     QTest::keyClick(d, Qt::Key_F4);
+             });
+             click("Button7");
+         }, {gone}},
+        {"exchange record deleted: the dialog closes", [&] {
+             bool closedItself = true;
+             WorkModal([&](QWidget* d) {
+                 prompt.answers = {PromptAnswer::Ok};
+                 Child<QPushButton>(d, "bsSkinButtonAction3")->click();
+                 if (d->isVisible()) {
+                     closedItself = false;
+                     QTest::keyClick(d, Qt::Key_F6);
+                 }
+             });
+             click("Button8");
+             EXPECT_TRUE(closedItself);
+         }, {QStringLiteral("你确信要删除吗？"), gone}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("INSERT OR REPLACE INTO hyxx (hykh, hyxm, klx, klxmc, kmc, hyjf) VALUES "
+                            "('A001', '张三', '0', '折扣卡', '普通会员', 50)"));
+        exec(QStringLiteral("INSERT OR REPLACE INTO hyzkk (hykh, kid, jf, kzt) VALUES ('A001', '01', 50, '可用')"));
+        exec(QStringLiteral("INSERT OR REPLACE INTO xfxx (id, hykh, xfje, xfrq) VALUES ('2026121410001', 'A001', 5, "
+                            "'2026-12-14 09:00:00')"));
+        exec(QStringLiteral("DELETE FROM dhspjl"));
+        exec(QStringLiteral("INSERT INTO dhspjl (hykh, spbh, dhrq, sl, dhjf) VALUES ('A001', 'X', '2026-12-01', 1, 1)"));
+        click("Button4");
+        lookup(fixture::kDiscountCard);
+        ASSERT_EQ(model("DBGridEh2")->rowCount(), 1);
+        for (const char* table : {"hyxx", "hyzkk", "xfxx"})  // its exchange records stay
+            ASSERT_TRUE(execAsAnotherCounter(QStringLiteral("DELETE FROM %1 WHERE hykh = 'A001'").arg(QLatin1String(table))));
+        prompt.clear();
+        c.act();
+        EXPECT_EQ(prompt.texts(), c.said);
+        for (const char* column : {"hykh", "hyxm", "klxmc", "kmc", "balance", "kzt"})
+            EXPECT_TRUE(shown(column).isEmpty()) << column;
+        EXPECT_EQ(model("DBGridEh2")->rowCount(), 0);
+
+        // No checkout dialog opens for the member that is gone.
+        QPointer<QWidget> opened;
+        QTimer::singleShot(0, [&] {
+            if ((opened = QApplication::activeModalWidget()))
+                opened->close();
+        });
+        prompt.clear();
+        click("Button7");
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(opened.isNull());
+        EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("不能增加消费，请选择会员")});
     }
 }
 
