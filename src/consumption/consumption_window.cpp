@@ -1,6 +1,7 @@
 #include "consumption/consumption_window.h"
 
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -22,6 +23,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "app/clock.h"
 #include "app/prompt.h"
@@ -35,6 +37,8 @@
 #include "consumption/member_lookup.h"
 #include "data/data_module.h"
 #include "data/formats.h"
+#include "members/card_state.h"
+#include "widgets/list_place.h"
 #include "widgets/sql_list_model.h"
 
 #if __has_include("members/add_member_dialog.h")
@@ -320,6 +324,10 @@ void TFrmHYXF::CxHuiyuanXinXi(const QString& cardNo)
         m_loadedRemark.clear();
         return;
     }
+    // The member shown read again: its history keeps the operator's place.
+    std::optional<ListPlace> place;
+    if (!ShownCardNo().isEmpty() && ShownCardNo().compare(m->hykh, Qt::CaseInsensitive) == 0)
+        place.emplace(DBGridEh2, QStringLiteral("id"));
     auto set = [this](const char* column, const QString& value) { PanelValue(QLatin1String(column))->setText(value); };
     set("hykh", m->hykh);
     set("hyxm", m->hyxm);
@@ -348,6 +356,8 @@ void TFrmHYXF::CxHuiyuanXinXi(const QString& cardNo)
     if (m->state == kUnusable)
         showToast(QStringLiteral("该会员状态不可用，或已到期。"));
     loadHistory();
+    if (place)
+        place->Restore();
     clearGoods();
 }
 
@@ -365,6 +375,28 @@ void TFrmHYXF::loadHistory()
     }
     setRow(historyFooter, 0, {QStringLiteral("合计："), totals.amount, totals.points});
     PanelValue(QStringLiteral("xfcs"))->setText(QString::number(totals.count));
+}
+
+void TFrmHYXF::reloadHistory()
+{
+    const ListPlace place(DBGridEh2, QStringLiteral("id"));
+    loadHistory();
+    place.Restore();
+}
+
+bool TFrmHYXF::clearIfMemberGone(const QString& card)
+{
+    try {
+        if (ReadCardStateNow(card).memberFound)
+            return false;
+    } catch (const std::exception& e) {
+        // Not read: the member stays shown; its next write reads it again anyway.
+        qWarning("consumption window: %s", e.what());
+        return false;
+    }
+    // Its consumptions went with it: nothing may start for it from this page.
+    clearMember();
+    return true;
 }
 
 void TFrmHYXF::clearGoods()
@@ -541,6 +573,8 @@ void TFrmHYXF::Button7Click()
     }
     if (ConsumeResultFlag)
         CxHuiyuanXinXi(card);
+    else
+        clearIfMemberGone(card);  // refused as gone: no second checkout for it
 }
 
 QString TFrmHYXF::currentConsumptionId() const
@@ -602,9 +636,9 @@ void TFrmHYXF::N3Click()
     }
     if (ConsumeResultFlag) {
         CxHuiyuanXinXi(card);
-    } else if (stale) {
+    } else if (stale && !clearIfMemberGone(card)) {
         // Changed or deleted at another counter: the history shows what is stored.
-        loadHistory();
+        reloadHistory();
         clearGoods();
     }
 }
@@ -631,6 +665,11 @@ void TFrmHYXF::N1Click()
     }
     if (!r.ok()) {
         ShowMessage(this, QStringLiteral("错误"), QStringLiteral("操作失败，数据未保存：") + r.message);
+        // The member or the consumption was deleted at another counter: neither stays listed.
+        if (r.kind == SaveResult::Gone && !clearIfMemberGone(card)) {
+            reloadHistory();
+            clearGoods();
+        }
         return;
     }
     clearGoods();
@@ -652,7 +691,8 @@ void TFrmHYXF::Button8Click()
         dlg.bsSkinStdLabel24->setText(PanelValue(QStringLiteral("kmc"))->text());
         dlg.exec();
     }
-    CxHuiyuanXinXi(card);
+    if (!clearIfMemberGone(card))
+        CxHuiyuanXinXi(card);
 }
 
 void TFrmHYXF::Button9Click()
@@ -689,6 +729,8 @@ void TFrmHYXF::SaveRemarkClick()
     }
     if (!r.ok()) {
         ShowMessage(this, QStringLiteral("错误"), QStringLiteral("操作失败，数据未保存：") + r.message);
+        if (r.kind == SaveResult::Gone)
+            clearIfMemberGone(ShownCardNo());  // the editor keeps the text
         return;
     }
     m_loadedRemark = remark.trimmed();
@@ -710,6 +752,14 @@ bool TFrmHYXF::eventFilter(QObject* watched, QEvent* event)
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
         bsSkinMemo1->appendPlainText(DateTimeText(Now()));
         return true;
+    }
+    // The keyboard back in the card box (the window active again, a dialog or
+    // report closed, Tab): the last number is selected, so the next one typed
+    // replaces it. A click inside the box (or its own menu) places the cursor.
+    if (watched == bsSkinEdit1 && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+        if (why != Qt::MouseFocusReason && why != Qt::PopupFocusReason)
+            bsSkinEdit1->selectAll();
     }
     return Tmain::eventFilter(watched, event);
 }

@@ -60,6 +60,13 @@ private:
     void buildUi();
     void clearMember();
     void loadHistory();
+    // The shown member's history read again (after a save, a refusal, a row
+    // said gone): the operator's consumption stays current, the scroll place too.
+    void reloadHistory();
+    // Reads the member of card again after an action found a row gone or a
+    // dialog closed unsaved. Deleted at another counter: the page shows no
+    // member any more (as "清除会员信息" leaves it) and true is returned.
+    bool clearIfMemberGone(const QString& card);
     void clearGoods();
     void showToast(const QString& text);
     void showHistoryView();

@@ -23,6 +23,7 @@
 #include "data/formats.h"
 #include "widgets/form_helpers.h"
 #include "widgets/form_placement.h"
+#include "widgets/list_place.h"
 
 namespace {
 void setRow(QStandardItemModel* m, int row, const QStringList& cells, qint64 id)
@@ -150,6 +151,25 @@ void TFrmDHSP::showPoints()
     bsSkinStdLabel3->setText(ExchangePoints + QStringLiteral("分"));
 }
 
+void TFrmDHSP::reloadRecords()
+{
+    const ListPlace place(DBGridEh1, [this](int row) { return m_records->item(row, 0)->data(Qt::UserRole); });
+    loadRecords();
+    place.Restore();
+}
+
+void TFrmDHSP::refused(const ExchangeOutcome& o)
+{
+    showOutcome(this, o);
+    if (o.gone == ExchangeOutcome::MemberGone) {
+        // Nothing is left to exchange for: the window clears the member.
+        reject();
+    } else if (o.gone == ExchangeOutcome::RecordGone) {
+        bsSkinPanel1->hide();
+        reloadRecords();
+    }
+}
+
 void TFrmDHSP::loadRecords()
 {
     m_records->removeRows(0, m_records->rowCount());
@@ -176,10 +196,14 @@ void TFrmDHSP::Action1Execute()
         picker.bsSkinStdLabel13->setText(bsSkinStdLabel15->text());
         picker.Labelzkl->setText(ExchangePoints);
         picker.exec();
+        if (picker.MemberGone()) {
+            reject();  // said by the picker
+            return;
+        }
     }
     if (!ResultFlag)
         return;
-    loadRecords();
+    reloadRecords();
     ExchangePoints = ExchangeRestPoints;
     showPoints();
 }
@@ -209,14 +233,12 @@ void TFrmDHSP::bsSkinButton1Click()
     }
     const ExchangeOutcome o = ChangeExchangeQuantity(bsSkinStdLabel15->text(), id, bsSkinSpinEdit1->value());
     if (!o.ok) {
-        showOutcome(this, o);
+        refused(o);
         return;
     }
     ExchangePoints = o.points.toString();
     showPoints();
-    const int row = DBGridEh1->currentIndex().row();
-    loadRecords();
-    DBGridEh1->selectRow(row);
+    reloadRecords();
     bsSkinPanel1->hide();
 }
 
@@ -231,12 +253,12 @@ void TFrmDHSP::Action3Execute()
         return;
     const ExchangeOutcome o = DeleteExchangeRecord(bsSkinStdLabel15->text(), id);
     if (!o.ok) {
-        showOutcome(this, o);
+        refused(o);
         return;
     }
     ExchangePoints = o.points.toString();
     showPoints();
-    loadRecords();
+    reloadRecords();
 }
 
 void TFrmDHSP::Action4Execute() { accept(); }
@@ -332,6 +354,7 @@ void TFrmXZDHSP::FormShow()
 {
     QSqlQuery q;
     AllGoods(q, QStringLiteral("dhsp"));
+    m_searched = false;
     fillGoods(q);
     loadPicked();  // emptied before the dialog appeared
     bsSkinEdit1->setFocus();
@@ -377,7 +400,20 @@ void TFrmXZDHSP::bsSkinEdit1Change()
 {
     QSqlQuery q;
     NameOrCodeSearch(bsSkinEdit1->text(), q, QStringLiteral("dhsp"));
+    m_searched = true;
     fillGoods(q);
+}
+
+void TFrmXZDHSP::readGoodsAgain()
+{
+    const ListPlace place(DBGridEh1, [this](int row) { return QVariant(m_goods->item(row, 0)->text()); });
+    QSqlQuery q;
+    if (m_searched)
+        NameOrCodeSearch(bsSkinEdit1->text(), q, QStringLiteral("dhsp"));
+    else
+        AllGoods(q, QStringLiteral("dhsp"));
+    fillGoods(q);
+    place.Restore();
 }
 
 void TFrmXZDHSP::Action1Execute()
@@ -386,9 +422,10 @@ void TFrmXZDHSP::Action1Execute()
     if (!i.isValid())
         return;
     QString refusal;
+    bool gone = false;
     try {
         refusal = PickExchangeGoods(m_goods->item(i.row(), 0)->text(), bsSkinSpinEdit1->value(),
-                                    m_goods->item(i.row(), 1)->text());
+                                    m_goods->item(i.row(), 1)->text(), &gone);
     } catch (const MoneyRangeError&) {
         ShowMessage(this, QStringLiteral("错误"), MoneyRangeText());
         return;
@@ -398,6 +435,8 @@ void TFrmXZDHSP::Action1Execute()
     }
     if (!refusal.isEmpty()) {
         ShowMessage(this, QStringLiteral("提示"), refusal);
+        if (gone)
+            readGoodsAgain();
         bsSkinSpinEdit1->setFocus();
         return;
     }
@@ -414,7 +453,9 @@ void TFrmXZDHSP::Action2Execute()
     } catch (const std::exception& e) {
         ShowMessage(this, QStringLiteral("错误"), QStringLiteral("操作失败，数据未保存：") + QString::fromUtf8(e.what()));
     }
+    const ListPlace place(DBGridEh2, [this](int row) { return m_picked->item(row, 0)->data(Qt::UserRole); });
     loadPicked();
+    place.Restore();
 }
 
 void TFrmXZDHSP::Action3Execute()
@@ -422,6 +463,13 @@ void TFrmXZDHSP::Action3Execute()
     const ExchangeOutcome o = SaveExchange(bsSkinStdLabel13->text());
     if (!o.ok) {
         showOutcome(this, o);
+        if (o.gone == ExchangeOutcome::MemberGone) {
+            m_memberGone = true;
+            ResultFlag = false;
+            reject();
+        } else if (o.gone == ExchangeOutcome::GoodsGone) {
+            readGoodsAgain();
+        }
         return;
     }
     ExchangeRestPoints = o.points.toString();

@@ -6,6 +6,7 @@
 
 #include "consumption/consumption_boxes_ui.h"
 
+struct ExchangeOutcome;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -52,6 +53,11 @@ protected:
 
 private:
     void loadRecords();
+    // The records read again after a write or a refusal: the operator's
+    // record stays current (a gone one leaves the list), the scroll place too.
+    void reloadRecords();
+    // Says a failed write; what it found gone leaves the dialog.
+    void refused(const ExchangeOutcome& o);
     void showPoints();
     qint64 currentRecord() const;
     bool m_shown = false;
@@ -71,6 +77,9 @@ public:
     QTableView* DBGridEh2 = nullptr;     // picked lines
     QLabel* lblFooter = nullptr;         // 合计：
 
+    // The save found the member deleted at another counter: the picker closed.
+    bool MemberGone() const { return m_memberGone; }
+
 public slots:
     void FormShow();
     void bsSkinEdit1Change();
@@ -85,8 +94,13 @@ protected:
 
 private:
     void fillGoods(class QSqlQuery& q);
+    // The goods list read again (goods deleted at another counter leave it),
+    // the operator's goods staying current.
+    void readGoodsAgain();
     void loadPicked();
     bool m_shown = false;
+    bool m_searched = false;  // the goods list shows a search, not every goods
+    bool m_memberGone = false;
     QStandardItemModel* m_goods = nullptr;
     QStandardItemModel* m_picked = nullptr;
 };

@@ -14,11 +14,13 @@ const QString kBeyondStock = QStringLiteral("兑换数量大于库存数量，�
 
 Money pieces(int n) { return Money::fromUnits(std::int64_t(n) * 10000); }
 
-ExchangeOutcome refused(const QString& title, const QString& text)
+ExchangeOutcome refused(const QString& title, const QString& text,
+                        ExchangeOutcome::Gone gone = ExchangeOutcome::NothingGone)
 {
     ExchangeOutcome o;
     o.refusalTitle = title;
     o.refusal = text;
+    o.gone = gone;
     return o;
 }
 
@@ -28,6 +30,8 @@ ExchangeOutcome failed(const std::exception& e)
     if (dynamic_cast<const MoneyRangeError*>(&e))
         return refused(QStringLiteral("错误"), MoneyRangeText());
     ExchangeOutcome o;
+    if (dynamic_cast<const RowGone*>(&e))  // the record, deleted at another counter
+        o.gone = ExchangeOutcome::RecordGone;
     o.error = QString::fromUtf8(e.what());
     if (o.error.isEmpty())
         o.error = QStringLiteral("未知错误");
@@ -40,7 +44,7 @@ std::optional<ExchangeOutcome> cardRefusal(const QString& card)
 {
     const CardStateNow s = ReadCardStateNow(card);
     if (!s.memberFound)
-        return refused(QStringLiteral("提示"), MemberGoneText(card));
+        return refused(QStringLiteral("提示"), MemberGoneText(card), ExchangeOutcome::MemberGone);
     if (s.accountUnusable())
         return refused(QStringLiteral("提示"), kExchangeUnusable);
     return std::nullopt;
@@ -123,10 +127,13 @@ void ClearPickedExchange()
     t.commit();
 }
 
-QString PickExchangeGoods(const QString& spid, int quantity, const QString& listedName)
+QString PickExchangeGoods(const QString& spid, int quantity, const QString& listedName, bool* goodsGone)
 {
     QSqlQuery g = ReadBound(QStringLiteral("SELECT id, spmc, dhjf, sl FROM dhsp WHERE id = ?"), {spid.trimmed()}, true);
-    if (!g.next())
+    const bool found = g.next();
+    if (goodsGone)
+        *goodsGone = !found;
+    if (!found)
         return goodsGoneText(spid, listedName);
     const QString id = g.value(0).toString().trimmed();
     const QString name = g.value(1).toString().trimmed();
@@ -178,7 +185,7 @@ ExchangeOutcome SaveExchange(const QString& cardNo)
         for (const PickedExchangeLine& l : lines) {
             const std::optional<Money> stock = stockOf(l.spid);
             if (!stock)  // deleted or recoded at another counter since it was picked
-                return refused(QStringLiteral("提示"), goodsGoneText(l.spid, l.spmc));
+                return refused(QStringLiteral("提示"), goodsGoneText(l.spid, l.spmc), ExchangeOutcome::GoodsGone);
             if (*stock < l.sl)
                 return refused(QStringLiteral("提示"), kBeyondStock);
             DataModule5->Exec(QStringLiteral("INSERT INTO dhspjl (hykh, spbh, dhrq, sl, dhjf, gly) "

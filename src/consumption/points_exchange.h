@@ -31,10 +31,11 @@ void ClearPickedExchange();
 // listed). Refused ("兑换数量大于库存数量，不能兑换！") when what is already
 // picked of it plus quantity exceeds its stock read now, and with
 // "兑换商品“<code> <name>”已不存在" when another counter deleted the goods.
-// Returns the refusal text, empty when the line was added; throws
+// Returns the refusal text, empty when the line was added (goodsGone, when
+// given, says whether the goods were found gone); throws
 // MoneyRangeError, adding nothing, when the points of the picked lines would
 // leave the money range, and DbError when the insert fails.
-QString PickExchangeGoods(const QString& spid, int quantity, const QString& listedName = {});
+QString PickExchangeGoods(const QString& spid, int quantity, const QString& listedName = {}, bool* goodsGone = nullptr);
 // Removes one picked line; throws DbError when it cannot.
 void RemovePickedExchange(qint64 lineId);
 
@@ -48,6 +49,10 @@ struct ExchangeOutcome {
     QString refusalTitle;
     QString error;    // the database error: nothing written
     Money points;     // the member's points after the write
+    // What the refusal or error found deleted at another counter, for the
+    // dialog to act on: its list read again, or closed with the member gone.
+    enum Gone { NothingGone, MemberGone, RecordGone, GoodsGone };
+    Gone gone = NothingGone;
 };
 
 // Every write below first reads the member and its card state inside its

@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "consumption/modify_consumption_dialog.h"
 #include "consumption_page_fixture.h"
 #include "modal.h"
+#include "widgets/sql_list_model.h"
 
 using namespace fixture;
 
@@ -370,6 +372,90 @@ TEST_F(ConsumptionEditorTest, AfterARefusedModifyTheHistoryShowsWhatIsStored)
     modify([&](QWidget* d) { QTest::keyClick(d, Qt::Key_F5); });
     EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("操作失败，数据未保存：消费记录“2024030510001”已不存在")});
     EXPECT_EQ(Child<QTableView>(page, "DBGridEh2")->model()->rowCount(), 0);
+}
+
+// The history is read again after a modify (saved, refused, or of a
+// consumption deleted at another counter meanwhile) and after a delete (done,
+// or of one deleted there): the operator's consumption stays current, else the
+// one now in its place, and the grid stays scrolled where it was.
+TEST_F(ConsumptionEditorTest, TheHistoryReadAgainKeepsTheOperatorsPlace)
+{
+    for (int i = 1; i <= 60; ++i)
+        exec(QStringLiteral("INSERT INTO xfxx (id, hykh, xfje, xfrq, czy, bz) VALUES (?, 'A001', 10, ?, '小李', '洗车')"),
+             {QStringLiteral("20240305%1").arg(10000 + i), QStringLiteral("2024-03-05 10:%1:00").arg(i - 1, 2, 10, QLatin1Char('0'))});
+    auto* grid = Child<QTableView>(page, "DBGridEh2");
+    const auto idAt = [&](int row) { return static_cast<SqlListModel*>(grid->model())->Text(row, QStringLiteral("id")); };
+    const auto listed = [&](const QString& id) {
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            if (idAt(r) == id)
+                return true;
+        return false;
+    };
+    const auto modify = [&](const std::function<void(QWidget*)>& work) {
+        WorkModal([&](QWidget* d) {
+            work(d);
+            QTest::keyClick(d, Qt::Key_F5);
+            if (d->isVisible())
+                QTest::keyClick(d, Qt::Key_F4);
+        });
+        page->N3Click();
+    };
+    const auto deleteThere = [this](const QString& id) {
+        ASSERT_TRUE(execAsAnotherCounter(QStringLiteral("DELETE FROM xfxx WHERE id = '%1'").arg(id)));
+    };
+    const QString gone = QStringLiteral("操作失败，数据未保存：消费记录“%1”已不存在");
+    struct Case {
+        const char* name;
+        std::function<void(const QString& id)> act;
+        QString message;  // %1: the consumption
+        bool stays;       // the consumption is still listed, and current
+    };
+    const Case cases[] = {
+        {"modify saved", [&](const QString&) {
+             modify([](QWidget* d) { Child<QLineEdit>(d, "Edit1")->setText(QStringLiteral("洗车打蜡")); });
+         }, {}, true},
+        {"modify refused: the remark changed there too", [&](const QString& id) {
+             modify([&](QWidget* d) {
+                 ASSERT_TRUE(execAsAnotherCounter(QStringLiteral("UPDATE xfxx SET bz = '内饰' WHERE id = '%1'").arg(id)));
+                 Child<QLineEdit>(d, "Edit1")->setText(QStringLiteral("洗车+内饰"));
+             });
+         }, QStringLiteral("操作失败，数据未保存：备注已被其他操作员修改，请关闭后重新打开再修改！"), true},
+        {"modify of a consumption deleted there", [&](const QString& id) {
+             modify([&](QWidget*) { deleteThere(id); });
+         }, gone, false},
+        {"deleted", [&](const QString&) {
+             prompt.answers = {PromptAnswer::Ok};
+             page->N1Click();
+         }, {}, false},
+        {"delete of a consumption deleted there", [&](const QString& id) {
+             deleteThere(id);
+             prompt.answers = {PromptAnswer::Ok};
+             page->N1Click();
+         }, gone, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        page->CxHuiyuanXinXi(kDiscountCard);
+        const int row = 30;
+        const QModelIndex at = grid->model()->index(row, 1);
+        grid->setCurrentIndex(at);
+        grid->scrollTo(at, QAbstractItemView::PositionAtCenter);
+        const int scrolled = grid->verticalScrollBar()->value();
+        ASSERT_GT(scrolled, 0);
+        const QString id = idAt(row);
+        const QString next = idAt(row + 1);
+        prompt.clear();
+        c.act(id);
+        QStringList said = prompt.texts();
+        said.removeAll(QStringLiteral("是否删除该消费信息？"));
+        EXPECT_EQ(said, c.message.isEmpty() ? QStringList() : QStringList{QString(c.message).replace(QStringLiteral("%1"), id)});
+        ASSERT_TRUE(grid->currentIndex().isValid());
+        EXPECT_EQ(grid->currentIndex().row(), row);
+        EXPECT_EQ(grid->currentIndex().column(), 1);
+        EXPECT_EQ(idAt(grid->currentIndex().row()), c.stays ? id : next);
+        EXPECT_EQ(listed(id), c.stays);
+        EXPECT_EQ(grid->verticalScrollBar()->value(), scrolled);
+    }
 }
 
 TEST_F(ConsumptionEditorTest, ReprintUsesTheStoredConsumption)

@@ -7,9 +7,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 
 #include "after_statement.h"
 #include "app/shared_values.h"
@@ -346,6 +349,95 @@ TEST_F(ConsumptionWindowTest, RemarkSaveKeepsWhatTheOtherCounterWrote)
     }
 }
 
+// Another counter deletes the member shown (with its consumptions) and an
+// action here says "会员“…”已不存在" or finds its consumption gone: the page
+// shows no member any more, so the next checkout is refused at once, before
+// any dialog opens. The remark editor keeps the operator's text.
+TEST_F(ConsumptionWindowTest, AMemberDeletedAtAnotherCounterLeavesThePage)
+{
+    const QString gone = QStringLiteral("会员“A001”已不存在");
+    const QString failed = QStringLiteral("操作失败，数据未保存：");
+    auto* memo = Child<QPlainTextEdit>(page, "bsSkinMemo1");
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        QStringList said;
+    };
+    const Case cases[] = {
+        {"remark saved", [&] {
+             memo->setPlainText(QStringLiteral("常客\n送货上门"));
+             click("bsSkinButton4");
+             EXPECT_EQ(memo->toPlainText(), QStringLiteral("常客\n送货上门"));
+         }, {failed + gone}},
+        {"consumption deleted", [&] {
+             prompt.answers = {PromptAnswer::Ok};
+             page->N1Click();
+         }, {QStringLiteral("是否删除该消费信息？"), failed + gone}},
+        {"consumption modified", [&] {
+             WorkModal([](QWidget* d) {
+                 QTest::keyClick(d, Qt::Key_F5);
+                 if (d->isVisible())
+                     QTest::keyClick(d, Qt::Key_F4);
+             });
+             page->N3Click();
+         }, {failed + QStringLiteral("消费记录“2026121410001”已不存在")}},
+        {"checkout", [&] {
+             WorkModal([](QWidget* d) {
+                 QTest::keyClick(d, Qt::Key_F5);
+                 if (d->isVisible())
+                     QTest::keyClick(d, Qt::Key_F4);
+             });
+             click("Button7");
+         }, {gone}},
+        {"exchange record deleted: the dialog closes", [&] {
+             bool closedItself = true;
+             WorkModal([&](QWidget* d) {
+                 prompt.answers = {PromptAnswer::Ok};
+                 Child<QPushButton>(d, "bsSkinButtonAction3")->click();
+                 if (d->isVisible()) {
+                     closedItself = false;
+                     QTest::keyClick(d, Qt::Key_F6);
+                 }
+             });
+             click("Button8");
+             EXPECT_TRUE(closedItself);
+         }, {QStringLiteral("你确信要删除吗？"), gone}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("INSERT OR REPLACE INTO hyxx (hykh, hyxm, klx, klxmc, kmc, hyjf) VALUES "
+                            "('A001', '张三', '0', '折扣卡', '普通会员', 50)"));
+        exec(QStringLiteral("INSERT OR REPLACE INTO hyzkk (hykh, kid, jf, kzt) VALUES ('A001', '01', 50, '可用')"));
+        exec(QStringLiteral("INSERT OR REPLACE INTO xfxx (id, hykh, xfje, xfrq) VALUES ('2026121410001', 'A001', 5, "
+                            "'2026-12-14 09:00:00')"));
+        exec(QStringLiteral("DELETE FROM dhspjl"));
+        exec(QStringLiteral("INSERT INTO dhspjl (hykh, spbh, dhrq, sl, dhjf) VALUES ('A001', 'X', '2026-12-01', 1, 1)"));
+        click("Button4");
+        lookup(fixture::kDiscountCard);
+        ASSERT_EQ(model("DBGridEh2")->rowCount(), 1);
+        for (const char* table : {"hyxx", "hyzkk", "xfxx"})  // its exchange records stay
+            ASSERT_TRUE(execAsAnotherCounter(QStringLiteral("DELETE FROM %1 WHERE hykh = 'A001'").arg(QLatin1String(table))));
+        prompt.clear();
+        c.act();
+        EXPECT_EQ(prompt.texts(), c.said);
+        for (const char* column : {"hykh", "hyxm", "klxmc", "kmc", "balance", "kzt"})
+            EXPECT_TRUE(shown(column).isEmpty()) << column;
+        EXPECT_EQ(model("DBGridEh2")->rowCount(), 0);
+
+        // No checkout dialog opens for the member that is gone.
+        QPointer<QWidget> opened;
+        QTimer::singleShot(0, [&] {
+            if ((opened = QApplication::activeModalWidget()))
+                opened->close();
+        });
+        prompt.clear();
+        click("Button7");
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(opened.isNull());
+        EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("不能增加消费，请选择会员")});
+    }
+}
+
 TEST_F(ConsumptionWindowTest, RefusalsComeInTheirOrder)
 {
     // Right before member.
@@ -377,6 +469,63 @@ TEST_F(ConsumptionWindowTest, RefusalsComeInTheirOrder)
     lookup(fixture::kCountCard);
     page->N3Click();
     EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("计次卡不能修改消费！")});
+}
+
+// The keyboard comes back to the card box after the operator was elsewhere:
+// the next card number typed replaces the last one instead of being appended.
+TEST_F(ConsumptionWindowTest, TheNextCardNumberReplacesTheLastOne)
+{
+    exec(QStringLiteral("INSERT INTO hyxx (hykh, hyxm, klx, klxmc) VALUES ('8001', '周一', '0', '折扣卡'), "
+                        "('8002', '周二', '0', '折扣卡')"));
+    auto* box = Child<QLineEdit>(page, "bsSkinEdit1");
+    const auto activate = [](QWidget* w) {
+        w->activateWindow();
+        return QTest::qWaitForWindowActive(w);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> away;  // takes the keyboard from the window and gives it back
+    };
+    const Case cases[] = {
+        {"a dialog closed", [&] {
+             WorkModal([&](QWidget* d) {
+                 EXPECT_TRUE(activate(d));
+                 QTest::keyClick(d, Qt::Key_F6);
+             });
+             page->Button8Click();
+             EXPECT_TRUE(activate(host.get()));  // as the window system hands it back
+         }},
+        {"another window, then this one again", [&] {
+             QWidget other;
+             other.show();
+             EXPECT_TRUE(activate(&other));
+             EXPECT_TRUE(activate(host.get()));
+         }},
+        {"Tab round to the box", [&] {
+             Child<QPushButton>(page, "Button2")->setFocus(Qt::TabFocusReason);
+             box->setFocus(Qt::BacktabFocusReason);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(activate(host.get()));
+        box->setFocus(Qt::MouseFocusReason);
+        box->clear();
+        QTest::keyClicks(box, QStringLiteral("8001"));
+        QTest::keyClick(box, Qt::Key_Return);
+        ASSERT_EQ(shown("hykh"), QStringLiteral("8001"));
+        c.away();
+        ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(box));
+        QTest::keyClicks(box, QStringLiteral("8002"));
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(box->text(), QStringLiteral("8002"));
+        EXPECT_EQ(shown("hykh"), QStringLiteral("8002"));
+    }
+    // A click into the box places the cursor there: nothing is selected for it.
+    Child<QPushButton>(page, "Button2")->setFocus();
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(box));
+    EXPECT_FALSE(box->hasSelectedText());
 }
 
 TEST_F(ConsumptionWindowTest, CheckoutDialogReceivesTheMemberValues)

@@ -240,16 +240,30 @@ TEST_F(GoodsPickerTest, LinesPastTheMoneyRangeAreRefusedBeforeTheCheckoutSumsThe
 // fetching as it scrolls): adding a line with its share and picking lines still work.
 // Goods another counter deleted after a list showed them: picking them from the
 // checkout, the goods picker or the count-card dialog says they are gone
-// instead of doing nothing.
+// instead of doing nothing, and they leave the list (the goods after them, or
+// before them at the end, become current).
 TEST_F(GoodsPickerTest, PickingGoodsDeletedAtAnotherCounterSaysTheyAreGone)
 {
     // Selects 可乐 in a goods list, then another counter deletes it.
-    const auto selectThenDeleteCola = [this](QTableView* list) {
+    int colaRow = -1;
+    QString afterCola;
+    const auto selectThenDeleteCola = [&](QTableView* list) {
         for (int r = 0; r < list->model()->rowCount(); ++r)
             if (list->model()->index(r, 0).data().toString() == fixture::kCola)
                 list->selectRow(r);
         ASSERT_EQ(list->currentIndex().siblingAtColumn(0).data().toString(), fixture::kCola);
+        colaRow = list->currentIndex().row();
+        ASSERT_GT(list->model()->rowCount(), 1);
+        const bool last = colaRow + 1 == list->model()->rowCount();
+        afterCola = list->model()->index(last ? colaRow - 1 : colaRow + 1, 0).data().toString();
+        colaRow = last ? colaRow - 1 : colaRow;
         ASSERT_TRUE(execAsAnotherCounter(QStringLiteral("DELETE FROM sp WHERE id = '6901'")));
+    };
+    const auto colaLeftTheList = [&](QTableView* list) {
+        for (int r = 0; r < list->model()->rowCount(); ++r)
+            EXPECT_NE(list->model()->index(r, 0).data().toString(), fixture::kCola);
+        EXPECT_EQ(list->currentIndex().row(), colaRow);
+        EXPECT_EQ(list->currentIndex().siblingAtColumn(0).data().toString(), afterCola);
     };
     struct Case {
         const char* name;
@@ -263,6 +277,7 @@ TEST_F(GoodsPickerTest, PickingGoodsDeletedAtAnotherCounterSaysTheyAreGone)
                  checkout->findChild<QAction*>(QStringLiteral("Action3"))->trigger();  // every goods
                  selectThenDeleteCola(Child<QTableView>(checkout, "DBGridEh2"));
                  Child<QPushButton>(checkout, "bsSkinButton5")->click();
+                 colaLeftTheList(Child<QTableView>(checkout, "DBGridEh2"));
                  checkout->findChild<QAction*>(QStringLiteral("Action1"))->trigger();
              });
              Child<QPushButton>(page, "Button7")->click();
@@ -272,6 +287,7 @@ TEST_F(GoodsPickerTest, PickingGoodsDeletedAtAnotherCounterSaysTheyAreGone)
              auto d = open();
              selectThenDeleteCola(d->DBGridEh1);
              d->Action1->trigger();
+             colaLeftTheList(d->DBGridEh1);
          }},
         {"count card",
          [&] {
@@ -281,6 +297,7 @@ TEST_F(GoodsPickerTest, PickingGoodsDeletedAtAnotherCounterSaysTheyAreGone)
              selectThenDeleteCola(d.DBGridEh2);
              d.bsSkinXFormButton4->click();
              EXPECT_TRUE(d.bsSkinStdLabel13->text().isEmpty());
+             colaLeftTheList(d.DBGridEh2);
          }},
     };
     for (const Case& c : cases) {

@@ -199,6 +199,73 @@ TEST_F(PointsExchangeTest, RowsDeletedAtAnotherCounterAreSaidGone)
     }
 }
 
+// The same in the dialogs: what was said gone leaves their lists, read again
+// with the operator's place (the row after a gone one becomes current).
+TEST_F(PointsExchangeTest, TheDialogsDropWhatTheySayIsGone)
+{
+    const auto idOf = [](QTableView* grid, int row) { return grid->model()->index(row, 0).data(Qt::UserRole).toLongLong(); };
+    struct Case {
+        const char* name;
+        std::function<void(QWidget* dialog)> act;
+        QStringList said;
+    };
+    const QString recordGone = QStringLiteral("操作失败，数据未保存：该兑换记录已不存在");
+    const Case cases[] = {
+        {"a record changed", [](QWidget* d) {
+             QTest::keyClick(d, Qt::Key_F4);
+             Child<QSpinBox>(d, "bsSkinSpinEdit1")->setValue(1);
+             Child<QPushButton>(d, "bsSkinButton1")->click();
+             EXPECT_FALSE(Child<QWidget>(d, "bsSkinPanel1")->isVisible());
+         }, {recordGone}},
+        {"a record deleted", [this](QWidget* d) {
+             prompt.answers = {PromptAnswer::Ok};
+             Child<QPushButton>(d, "bsSkinButtonAction3")->click();
+         }, {QStringLiteral("你确信要删除吗？"), recordGone}},
+    };
+    page->CxHuiyuanXinXi(kDiscountCard);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("DELETE FROM dhspjl"));
+        const qint64 first = record("X", 2, 60), second = record("X", 2, 60), third = record("Z", 3, 3);
+        WorkModal([&](QWidget* d) {
+            auto* grid = Child<QTableView>(d, "DBGridEh1");
+            grid->selectRow(1);
+            EXPECT_EQ(idOf(grid, 1), second);
+            EXPECT_TRUE(execAsAnotherCounter(QStringLiteral("DELETE FROM dhspjl WHERE id = %1").arg(second)));
+            prompt.clear();
+            c.act(d);
+            EXPECT_EQ(prompt.texts(), c.said);
+            EXPECT_EQ(grid->model()->rowCount(), 2);
+            EXPECT_EQ(idOf(grid, 0), first);
+            EXPECT_EQ(grid->currentIndex().row(), 1);
+            EXPECT_EQ(idOf(grid, grid->currentIndex().row()), third);
+            QTest::keyClick(d, Qt::Key_F6);
+        });
+        page->Button8Click();
+    }
+    EXPECT_EQ(points(), m(100));
+
+    // Exchange goods deleted there leave the picker's list when a pick says so.
+    WorkModal([&](QWidget* d) {
+        WorkModal([&](QWidget* picker) {
+            auto* goods = Child<QTableView>(picker, "DBGridEh1");
+            EXPECT_EQ(goods->model()->rowCount(), 4);  // X, Y, Z, W
+            goods->selectRow(1);
+            EXPECT_TRUE(execAsAnotherCounter(QStringLiteral("DELETE FROM dhsp WHERE id = 'Y'")));
+            prompt.clear();
+            QTest::keyClick(picker, Qt::Key_F3);
+            EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("兑换商品“Y 雨伞”已不存在")});
+            EXPECT_EQ(goods->model()->rowCount(), 3);
+            EXPECT_EQ(goods->currentIndex().row(), 1);
+            EXPECT_EQ(goods->model()->index(1, 0).data().toString(), QStringLiteral("Z"));
+            QTest::keyClick(picker, Qt::Key_F4);
+        });
+        QTest::keyClick(d, Qt::Key_F3);
+        QTest::keyClick(d, Qt::Key_F6);
+    });
+    page->Button8Click();
+}
+
 TEST_F(PointsExchangeTest, StoredValueMembersHoldPointsOnlyOnTheMember)
 {
     const Money mirrorBefore = mirror();
