@@ -487,7 +487,13 @@ void TFrmHYXF::MemberListOkClick()
 
 void TFrmHYXF::MemberListCloseClick() { upperStack->setCurrentWidget(memberPanel); }
 
-void TFrmHYXF::bsSkinEdit1KeyDown() { CxHuiyuanXinXi(); }
+void TFrmHYXF::bsSkinEdit1KeyDown()
+{
+    CxHuiyuanXinXi();
+    // The number stays to be read; the next card typed replaces it.
+    if (bsSkinEdit1->hasFocus())
+        bsSkinEdit1->selectAll();
+}
 
 void TFrmHYXF::Button2Click()
 {

@@ -487,6 +487,7 @@ TEST_F(ConsumptionWindowTest, TheNextCardNumberReplacesTheLastOne)
         std::function<void()> away;  // takes the keyboard from the window and gives it back
     };
     const Case cases[] = {
+        {"the next customer at once", [] {}},
         {"a dialog closed", [&] {
              WorkModal([&](QWidget* d) {
                  EXPECT_TRUE(activate(d));
