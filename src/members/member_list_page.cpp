@@ -186,10 +186,7 @@ void TFrmHYGL_XG::ReadAgain(const MemberQuery& q)
     const bool sameList = m_hasQuery && q == m_last;
     const ListPlace place(m_grid, QStringLiteral("hykh"));
     load(q);
-    if (sameList)
-        place.Restore();
-    else
-        place.RestoreKeyOrFirst();
+    place.Restore(sameList);
 }
 
 int TFrmHYGL_XG::RowCount() const { return m_model->rowCount(); }

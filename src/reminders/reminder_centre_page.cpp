@@ -130,10 +130,7 @@ void TFrmSJTX::readAgain(const SqlCondition& cond)
     const bool sameList = cond == m_listed;
     const ListPlace place(DBGridEh2, QStringLiteral("txid"));
     load(cond);
-    if (sameList)
-        place.Restore();
-    else
-        place.RestoreKeyOrFirst();
+    place.Restore(sameList);
 }
 
 int TFrmSJTX::RowCount() const { return m_model->rowCount(); }

@@ -431,10 +431,7 @@ void TFrmSendSMS::readOutboxAgain()
     const bool sameList = m_view == OutboxView::All;
     const ListPlace place(DBGridEh1, [this](int row) { return QVariant(m_outbox->rows().at(row).id); });
     fillOutbox(OutboxView::All);
-    if (sameList)
-        place.Restore();
-    else
-        place.RestoreKeyOrFirst();
+    place.Restore(sameList);
 }
 
 int TFrmSendSMS::currentRow() const

@@ -180,10 +180,7 @@ void TFrmSPSZ::LoadGoods()
     const bool sameList = all == m_goodsShown;
     const ListPlace place(DBGridEh2, QStringLiteral("id"));
     readGoods(all);
-    if (sameList)
-        place.Restore();
-    else
-        place.RestoreKeyOrFirst();
+    place.Restore(sameList);
 }
 
 void TFrmSPSZ::readGoods(const GoodsQuery& q)

@@ -61,6 +61,8 @@ void ListPlace::Restore() const { restore(true); }
 
 void ListPlace::RestoreKeyOrFirst() const { restore(false); }
 
+void ListPlace::Restore(bool sameList) const { restore(sameList); }
+
 int ListPlace::findKey() const
 {
     QAbstractItemModel* model = m_view->model();

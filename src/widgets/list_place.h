@@ -35,6 +35,9 @@ public:
     // After the list was read with another condition (a new search): the row
     // with the same key when listed, else the first row, scrolled into view.
     void RestoreKeyOrFirst() const;
+    // Restore() when the list was read with the same condition, else
+    // RestoreKeyOrFirst().
+    void Restore(bool sameList) const;
 
     // The key of the row current when the place was noted (invalid: none).
     const QVariant& Key() const { return m_key; }
