@@ -25,6 +25,18 @@ namespace {
 
 class CheckoutFormTest : public ConsumptionPageTest {
 protected:
+    // Every checkout prints one text receipt to device.
+    void printReceiptsTo(const QString& device)
+    {
+        IniFile install(programDir() + QStringLiteral("huiyuan.ini"));
+        install.setValue(QStringLiteral("receipt"), QStringLiteral("device"), device);
+        ASSERT_TRUE(install.save());
+        ReceiptSettings receipt;
+        receipt.printByDefault = QStringLiteral("Y");
+        receipt.mode = QStringLiteral("0");
+        receipt.copies = QStringLiteral("1");
+        ASSERT_TRUE(receipt.save(programDir()));
+    }
     // Types a goods code, picks it by Enter and adds q of it by keys. An added line
     // opens the commission dialog: shares (if given) works it, then "确定" closes it.
     // A refused line (refused) opens none.
@@ -170,14 +182,7 @@ TEST_F(CheckoutFormTest, FailedSettlementKeepsTheDialogAndItsBasket)
 // message's details, that the consumption is stored: it is not rung up again.
 TEST_F(CheckoutFormTest, ReceiptThatDoesNotComeOutSaysTheConsumptionIsSaved)
 {
-    IniFile install(programDir() + QStringLiteral("huiyuan.ini"));
-    install.setValue(QStringLiteral("receipt"), QStringLiteral("device"), QStringLiteral("/dev/huiyuan-no-printer"));
-    ASSERT_TRUE(install.save());
-    ReceiptSettings receipt;
-    receipt.printByDefault = QStringLiteral("Y");
-    receipt.mode = QStringLiteral("0");
-    receipt.copies = QStringLiteral("1");
-    ASSERT_TRUE(receipt.save(programDir()));
+    ASSERT_NO_FATAL_FAILURE(printReceiptsTo(QStringLiteral("/dev/huiyuan-no-printer")));
     page->CxHuiyuanXinXi(fixture::kDiscountCard);
     bool closed = false;
     WorkModal([&](QWidget* d) {
@@ -311,14 +316,7 @@ TEST_F(CheckoutFormTest, EveryTotalTheBasketAllowsIsSettledExactly)
 {
     setSwitch(QStringLiteral("xssfct"), 1);
     const QString device = programDir() + QStringLiteral("receipt.out");
-    IniFile install(programDir() + QStringLiteral("huiyuan.ini"));
-    install.setValue(QStringLiteral("receipt"), QStringLiteral("device"), device);
-    ASSERT_TRUE(install.save());
-    ReceiptSettings receipt;
-    receipt.printByDefault = QStringLiteral("Y");
-    receipt.mode = QStringLiteral("0");
-    receipt.copies = QStringLiteral("1");
-    ASSERT_TRUE(receipt.save(programDir()));
+    ASSERT_NO_FATAL_FAILURE(printReceiptsTo(device));
     exec(QStringLiteral("INSERT INTO sp (id, spmc, dj, sl, dzl, tcje, tclb) VALUES "
                         "('HALF', '半价件', 5000000000.0001, 100, 1, 0, 1), ('BIG', '大件', 9999999999.9999, 100, 1, 0, 1)"));
     struct Case {

@@ -70,7 +70,20 @@ ReceiptSettings SampleSettings(const QString& mode = QStringLiteral("0"), const 
 }
 }  // namespace
 
-class ReceiptTest : public DbTest {};
+class ReceiptTest : public DbTest {
+protected:
+    // Two receipt copies go to the raw print queue "receipt58" through a
+    // stand-in lp in bin (first on PATH) that takes every job.
+    void useRawQueue(const QString& bin)
+    {
+        WriteFakeLp(bin, 0);
+        qputenv("PATH", bin.toLocal8Bit() + ':' + qgetenv("PATH"));
+        IniFile install(programDir() + QStringLiteral("huiyuan.ini"));
+        install.setValue(QStringLiteral("receipt"), QStringLiteral("device"), QStringLiteral("receipt58"));
+        ASSERT_TRUE(install.save());
+        ASSERT_TRUE(SampleSettings(QStringLiteral("0"), QStringLiteral("2")).save(programDir()));
+    }
+};
 
 TEST_F(ReceiptTest, PortTextAndBytesMatchTheGoldenReceipt)
 {
@@ -227,13 +240,8 @@ TEST_F(ReceiptTest, DeviceNameWithoutPathIsARawPrintQueue)
 {
     const QString bin = programDir() + QStringLiteral("bin/");
     auto fakeLp = [&](int exitCode) { WriteFakeLp(bin, exitCode); };
-    fakeLp(0);
     const QByteArray oldPath = qgetenv("PATH");
-    qputenv("PATH", bin.toLocal8Bit() + ':' + oldPath);
-    IniFile install(programDir() + QStringLiteral("huiyuan.ini"));
-    install.setValue(QStringLiteral("receipt"), QStringLiteral("device"), QStringLiteral("receipt58"));
-    ASSERT_TRUE(install.save());
-    ASSERT_TRUE(SampleSettings(QStringLiteral("0"), QStringLiteral("2")).save(programDir()));
+    ASSERT_NO_FATAL_FAILURE(useRawQueue(bin));
 
     const ReceiptPrintOutcome o = PrintReceipt(SampleReceipt());
     EXPECT_EQ(o.copiesPrinted, 2);
@@ -277,14 +285,8 @@ TEST_F(ReceiptTest, DeviceNameWithoutPathIsARawPrintQueue)
 // copy says that the printer is paused and the receipt waits in its queue.
 TEST_F(ReceiptTest, StoppedQueueHoldsTheReceiptAndSaysSo)
 {
-    const QString bin = programDir() + QStringLiteral("bin/");
-    WriteFakeLp(bin, 0);
     const QByteArray oldPath = qgetenv("PATH");
-    qputenv("PATH", bin.toLocal8Bit() + ':' + oldPath);
-    IniFile install(programDir() + QStringLiteral("huiyuan.ini"));
-    install.setValue(QStringLiteral("receipt"), QStringLiteral("device"), QStringLiteral("receipt58"));
-    ASSERT_TRUE(install.save());
-    ASSERT_TRUE(SampleSettings(QStringLiteral("0"), QStringLiteral("2")).save(programDir()));
+    ASSERT_NO_FATAL_FAILURE(useRawQueue(programDir() + QStringLiteral("bin/")));
     FakePrintSystem ps;
     // Out of paper, as the print system reports it.
     ps.queues.insert(QStringLiteral("receipt58"),
